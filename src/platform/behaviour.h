@@ -1,0 +1,107 @@
+#pragma once
+// Base class of every behaviour. A behaviour overrides only the callbacks it needs;
+// the runtime puts it on the list of a callback only when its class overrides it,
+// so objects pay nothing for callbacks they do not have.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/math.h"
+#include "platform/object_ref.h"
+
+namespace tvx {
+
+class Object;
+class Scene;
+class Runtime;
+
+// Identifies a behaviour class without RTTI: one address per class.
+using TypeId = const void*;
+template <class T>
+TypeId TypeOf() {
+  static const char tag = 0;
+  return &tag;
+}
+
+// A pointer event in screen pixels (origin bottom-left, y up) and its world point.
+struct PointerEvent {
+  int touchId = 0;
+  Vec2 screen;
+  Vec3 world;
+};
+
+enum CallbackBits : uint32_t {
+  kCbAwake = 1u << 0,
+  kCbStart = 1u << 1,
+  kCbUpdate = 1u << 2,
+  kCbFixedUpdate = 1u << 3,
+  kCbLateUpdate = 1u << 4,
+  kCbOnDestroy = 1u << 5,
+};
+
+class Behaviour {
+ public:
+  virtual ~Behaviour() = default;
+  Behaviour() = default;
+  Behaviour(const Behaviour&) = delete;
+  Behaviour& operator=(const Behaviour&) = delete;
+
+  // Callbacks. Overrides must be public so the runtime can see them.
+  virtual void Awake() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDestroy() {}
+  // Press and drag on the object this behaviour sits on.
+  virtual void OnPointerDown(const PointerEvent&) {}
+  virtual void OnDrag(const PointerEvent&) {}
+  virtual void OnPointerUp(const PointerEvent&) {}
+  // Named messages: return true when this behaviour receives `name`.
+  virtual bool OnMessage(std::string_view /*name*/) { return false; }
+
+  Object* object() const { return object_; }
+  Scene& scene() const;
+  Runtime& runtime() const;
+  TypeId typeId() const { return typeId_; }
+  bool enabled = true;
+
+  // Delayed and repeating invocations by name, on scaled time, owned by this
+  // behaviour's object (they end with it).
+  void Invoke(std::string name, double delay, std::function<void()> fn);
+  void InvokeRepeating(std::string name, double delay, double period, std::function<void()> fn);
+  void CancelInvoke(std::string_view name);
+  bool IsInvoking(std::string_view name) const;
+  // One line to the debug log.
+  void Log(std::string_view line) const;
+
+ private:
+  friend class Object;
+  friend class Scene;
+  Object* object_ = nullptr;
+  TypeId typeId_ = nullptr;
+  uint32_t callbacks_ = 0;
+  bool started_ = false;
+  bool dead_ = false;
+  bool active_ = true;  // mirrors the object's activeInHierarchy, so frame passes stay in the behaviour
+ public:
+  bool activeAndEnabled() const { return active_ && enabled; }
+};
+
+namespace detail {
+template <class T>
+constexpr uint32_t CallbackMask() {
+  uint32_t m = 0;
+  if constexpr (!std::is_same_v<decltype(&T::Awake), void (Behaviour::*)()>) m |= kCbAwake;
+  if constexpr (!std::is_same_v<decltype(&T::Start), void (Behaviour::*)()>) m |= kCbStart;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) m |= kCbUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) m |= kCbFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) m |= kCbLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::OnDestroy), void (Behaviour::*)()>) m |= kCbOnDestroy;
+  return m;
+}
+}  // namespace detail
+
+}  // namespace tvx

@@ -1,0 +1,52 @@
+#pragma once
+// Drawing data, not drawing: the front end reads these records every frame and
+// draws them; headless code only reads and writes them.
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/math.h"
+
+namespace tvx {
+
+class Scene;
+
+// A picture by id, tinted, `size` world units across, centred on its object.
+class Sprite : public Behaviour {
+ public:
+  std::string id;
+  Color tint = colors::kWhite;
+  Vec2 size{1, 1};
+  int sortingOrder = 0;
+};
+
+// A line through world points, coloured from start to end.
+class Polyline : public Behaviour {
+ public:
+  std::vector<Vec3> points;
+  Color startColor = colors::kWhite;
+  Color endColor = colors::kWhite;
+  float width = 0.15f;
+  int sortingOrder = 0;
+  void SetPositionCount(size_t n) { points.resize(n); }
+  size_t positionCount() const { return points.size(); }
+  void SetPosition(size_t i, Vec3 p) { points.at(i) = p; }
+};
+
+// Orthographic camera looking down the z axis; its object's world position is the
+// centre of the view. orthographicSize is half the visible height in world units.
+class Camera : public Behaviour {
+ public:
+  float orthographicSize = 15;
+  Color background{0.09f, 0.10f, 0.12f, 1};
+  int pixelWidth() const;
+  int pixelHeight() const;
+  // Screen pixels (origin bottom-left) at depth 0 → world point; z is the camera's.
+  Vec3 ScreenToWorld(Vec2 screen) const;
+  Vec2 WorldToScreen(Vec3 world) const;
+};
+
+// The Camera of the object tagged "MainCamera", or null.
+Camera* MainCamera(const Scene& scene);
+
+}  // namespace tvx

@@ -1,0 +1,31 @@
+#pragma once
+// Input as the runtime sees it: touches (the mouse's left button is touch 0),
+// keys going down, typed text. Positions are screen pixels, origin bottom-left.
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace tvx {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+  int id = 0;
+  Vec2 position;
+  Vec2 deltaPosition;  // movement since the previous frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { Escape, Enter, Backspace };
+
+struct InputEvent {
+  enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, Text, Scroll } kind;
+  int touchId = 0;
+  Vec2 position;
+  Key key = Key::Escape;
+  std::string text;
+  float scroll = 0;
+};
+
+}  // namespace tvx

@@ -1,0 +1,179 @@
+#include "platform/object.h"
+
+#include <algorithm>
+
+#include "platform/runtime.h"
+#include "platform/scene.h"
+
+namespace tvx {
+
+namespace detail {
+namespace {
+std::vector<uint32_t>& FreeSlots() {
+  static std::vector<uint32_t> free;
+  return free;
+}
+}  // namespace
+
+std::vector<ObjectSlot>& ObjectSlots() {
+  static std::vector<ObjectSlot> slots;
+  return slots;
+}
+
+uint32_t AcquireObjectSlot(Object* object) {
+  auto& slots = ObjectSlots();
+  auto& free = FreeSlots();
+  if (!free.empty()) {
+    uint32_t s = free.back();
+    free.pop_back();
+    slots[s].object = object;
+    return s;
+  }
+  slots.push_back({object, 1});
+  return static_cast<uint32_t>(slots.size() - 1);
+}
+
+void ReleaseObjectSlot(uint32_t slot) {
+  auto& s = ObjectSlots()[slot];
+  s.object = nullptr;
+  ++s.generation;
+  FreeSlots().push_back(slot);
+}
+}  // namespace detail
+
+ObjRef::ObjRef(const Object* object) {
+  if (object) {
+    slot_ = object->slot_;
+    generation_ = detail::ObjectSlots()[slot_].generation;
+  }
+}
+
+namespace {
+uint64_t NextObjectId() {
+  static uint64_t next = 1;
+  return next++;
+}
+}  // namespace
+
+Object::Object(Scene* scene, std::string name)
+    : scene_(scene), id_(NextObjectId()), slot_(detail::AcquireObjectSlot(this)), name_(std::move(name)) {}
+
+Object::~Object() { detail::ReleaseObjectSlot(slot_); }
+
+void Object::SetName(std::string name) {
+  if (name != name_) scene_->Rename(this, std::move(name));
+}
+
+void Object::SetTag(std::string tag) {
+  if (tag != tag_) scene_->Retag(this, std::move(tag));
+}
+
+Object* Object::FindChild(std::string_view name) const {
+  for (Object* c : children_)
+    if (c->name_ == name) return c;
+  return nullptr;
+}
+
+int Object::SiblingIndex() const {
+  const auto& list = parent_ ? parent_->children_ : scene_->roots();
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void Object::SetParent(Object* parent, bool worldPositionStays) {
+  assert(parent != this);
+  Vec3 world = worldPositionStays ? WorldPosition() : Vec3{};
+  scene_->DetachFromParent(this);
+  parent_ = parent;
+  if (parent)
+    parent->children_.push_back(this);
+  else
+    scene_->roots_.push_back(this);
+  if (worldPositionStays) SetWorldPosition(world);
+  RefreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
+}
+
+Vec3 Object::WorldScale() const {
+  Vec3 s = localScale_;
+  for (const Object* p = parent_; p; p = p->parent_) {
+    s.x *= p->localScale_.x;
+    s.y *= p->localScale_.y;
+    s.z *= p->localScale_.z;
+  }
+  return s;
+}
+
+Vec3 Object::WorldPosition() const {
+  if (!parent_) return localPosition_;
+  Vec3 pw = parent_->WorldPosition();
+  Vec3 ps = parent_->WorldScale();
+  return {pw.x + ps.x * localPosition_.x, pw.y + ps.y * localPosition_.y, pw.z + ps.z * localPosition_.z};
+}
+
+void Object::SetWorldPosition(Vec3 p) {
+  if (!parent_) {
+    localPosition_ = p;
+    return;
+  }
+  Vec3 pw = parent_->WorldPosition();
+  Vec3 ps = parent_->WorldScale();
+  auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+  localPosition_ = {div(p.x - pw.x, ps.x), div(p.y - pw.y, ps.y), div(p.z - pw.z, ps.z)};
+}
+
+void Object::SetActive(bool active) {
+  activeSelf_ = active;
+  RefreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void Object::RefreshActiveInHierarchy(bool parentActive) {
+  bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  for (auto& b : behaviours_) b->active_ = now;
+  for (Object* c : children_) c->RefreshActiveInHierarchy(now);
+}
+
+void Object::SetHitBox(HitLayer layer, Vec2 halfSize) {
+  bool wasHittable = hitLayer != HitLayer::None;
+  hitLayer = layer;
+  hitHalfSize = halfSize;
+  if (!wasHittable && layer != HitLayer::None) scene_->RegisterHittable(this);
+}
+
+void Object::AddBehaviour(std::unique_ptr<Behaviour> b, TypeId type, uint32_t callbacks) {
+  b->object_ = this;
+  b->typeId_ = type;
+  b->callbacks_ = callbacks;
+  b->active_ = activeInHierarchy_;
+  Behaviour* raw = b.get();
+  behaviours_.push_back(std::move(b));
+  scene_->OnBehaviourAdded(raw);
+}
+
+int Object::SendMessage(std::string_view name) {
+  int received = 0;
+  // Index loop: a receiver may add behaviours to this object.
+  for (size_t i = 0; i < behaviours_.size(); ++i)
+    if (behaviours_[i]->OnMessage(name)) ++received;
+  return received;
+}
+
+void Object::Destroy() { scene_->Destroy(this); }
+
+// ---- Behaviour helpers that need the runtime ----
+
+Scene& Behaviour::scene() const { return object_->scene(); }
+Runtime& Behaviour::runtime() const { return object_->scene().runtime(); }
+
+void Behaviour::Invoke(std::string name, double delay, std::function<void()> fn) {
+  runtime().AddInvocation(this, std::move(name), delay, -1, std::move(fn));
+}
+void Behaviour::InvokeRepeating(std::string name, double delay, double period, std::function<void()> fn) {
+  runtime().AddInvocation(this, std::move(name), delay, period, std::move(fn));
+}
+void Behaviour::CancelInvoke(std::string_view name) { runtime().CancelInvocation(this, name); }
+bool Behaviour::IsInvoking(std::string_view name) const { return runtime().IsInvoking(this, name); }
+void Behaviour::Log(std::string_view line) const { runtime().Log(line); }
+
+}  // namespace tvx

@@ -1,0 +1,121 @@
+#pragma once
+// A scene object: name, tag, parent, ordered children, local placement, active
+// flag and behaviours. Owned by its scene; Destroy marks it and its subtree, which
+// go at the end of the frame.
+#include <cassert>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/math.h"
+#include "platform/object_ref.h"
+
+namespace tvx {
+
+class Scene;
+
+// What a press can hit: UI is tested before the world, pins before bodies.
+enum class HitLayer : uint8_t { None = 0, Body = 1, Pin = 2 };
+
+class Object {
+ public:
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  Scene& scene() const { return *scene_; }
+  uint64_t id() const { return id_; }  // creation sequence, unique per process
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name);
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag);
+
+  Object* parent() const { return parent_; }
+  const std::vector<Object*>& children() const { return children_; }
+  size_t childCount() const { return children_.size(); }
+  Object* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  // First direct child with this name, or null.
+  Object* FindChild(std::string_view name) const;
+  int SiblingIndex() const;
+  // Reparents. With worldPositionStays the world position is kept; otherwise the
+  // local placement is kept. A null parent makes the object a root.
+  void SetParent(Object* parent, bool worldPositionStays);
+
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  Vec3 WorldPosition() const;
+  void SetWorldPosition(Vec3 p);
+  Vec3 WorldScale() const;
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+
+  // Hit testing for presses: a box of half size `hitHalfSize` (local units) around
+  // the object's world position.
+  HitLayer hitLayer = HitLayer::None;
+  Vec2 hitHalfSize{0.5f, 0.5f};
+  void SetHitBox(HitLayer layer, Vec2 halfSize);
+
+  template <class T, class... Args>
+  T* Add(Args&&... args);
+  template <class T>
+  T* Get() const {
+    TypeId id = TypeOf<T>();
+    for (const auto& b : behaviours_)
+      if (b->typeId() == id) return static_cast<T*>(b.get());
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+
+  // Delivers a named message synchronously to every behaviour of this object that
+  // receives it; returns how many did.
+  int SendMessage(std::string_view name);
+
+  void Destroy();
+  bool destroyPending() const { return destroyPending_; }
+
+ private:
+  friend class Scene;
+  Object(Scene* scene, std::string name);
+  ~Object();
+  void AddBehaviour(std::unique_ptr<Behaviour> b, TypeId type, uint32_t callbacks);
+  void RefreshActiveInHierarchy(bool parentActive);
+
+  Scene* scene_;
+  uint64_t id_;
+  uint32_t slot_;
+  std::string name_;
+  std::string tag_;
+  Object* parent_ = nullptr;
+  std::vector<Object*> children_;
+  Vec3 localPosition_;
+  Vec3 localScale_{1, 1, 1};
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyPending_ = false;
+  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+
+  friend class ObjRef;
+};
+
+}  // namespace tvx
+
+#include "platform/scene.h"
+
+namespace tvx {
+template <class T, class... Args>
+T* Object::Add(Args&&... args) {
+  static_assert(std::is_base_of_v<Behaviour, T>);
+  auto b = std::make_unique<T>(std::forward<Args>(args)...);
+  T* raw = b.get();
+  AddBehaviour(std::move(b), TypeOf<T>(), detail::CallbackMask<T>());
+  return raw;
+}
+}  // namespace tvx

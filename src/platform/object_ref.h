@@ -1,0 +1,56 @@
+#pragma once
+// A weak handle to a scene object. Objects are deleted at the end of the frame in
+// which they are destroyed; a handle to a deleted object reads as null instead of
+// dangling, so behaviours may keep handles to objects that can go away.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tvx {
+
+class Object;
+
+namespace detail {
+struct ObjectSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+// One table for the process: handles are resolved without knowing their scene.
+// The runtime is single-threaded (everything runs on the frame loop).
+std::vector<ObjectSlot>& ObjectSlots();
+uint32_t AcquireObjectSlot(Object* object);
+void ReleaseObjectSlot(uint32_t slot);
+}  // namespace detail
+
+class ObjRef {
+ public:
+  ObjRef() = default;
+  ObjRef(std::nullptr_t) {}
+  ObjRef(const Object* object);  // NOLINT: handles are made from objects everywhere
+
+  Object* get() const {
+    if (slot_ == kNoSlot) return nullptr;
+    const detail::ObjectSlot& s = detail::ObjectSlots()[slot_];
+    return s.generation == generation_ ? s.object : nullptr;
+  }
+  Object* operator->() const { return get(); }
+  Object& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  operator Object*() const { return get(); }  // NOLINT
+
+  // Identity, not liveness: two handles to the same object compare equal, and a
+  // handle to a deleted object still equals another handle to that object.
+  friend bool operator==(const ObjRef& a, const ObjRef& b) {
+    return a.slot_ == b.slot_ && a.generation_ == b.generation_;
+  }
+  friend bool operator==(const ObjRef& a, const Object* b) { return a.get() == b; }
+  friend bool operator==(const ObjRef& a, std::nullptr_t) { return a.get() == nullptr; }
+  bool IsNull() const { return slot_ == kNoSlot; }
+
+ private:
+  static constexpr uint32_t kNoSlot = 0xffffffffu;
+  uint32_t slot_ = kNoSlot;
+  uint32_t generation_ = 0;
+};
+
+}  // namespace tvx

@@ -1,0 +1,152 @@
+#pragma once
+// The scene runtime: one loaded scene at a time, the frame loop, time, invocations,
+// timed sequences, input delivery and the adapters.
+//
+// Frame order (Step): time advances → input events (presses, drags, touches,
+// keys) → fixed steps due → due invocations → Update → sequences resumed →
+// LateUpdate → HTTP completions delivered → destruction → a requested scene load.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/object_ref.h"
+#include "platform/platform.h"
+#include "platform/scene.h"
+#include "platform/sequence.h"
+
+namespace tvx {
+
+class Behaviour;
+struct HttpResponse;
+
+class Runtime {
+ public:
+  explicit Runtime(Platform platform = {});
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // ---- scenes ----
+  using SceneBuilder = std::function<void(Scene&)>;
+  // Scenes get indices in registration order.
+  int RegisterScene(std::string name, SceneBuilder build);
+  int sceneCount() const { return static_cast<int>(scenes_.size()); }
+  // Loads at the end of the current frame: every old object is destroyed
+  // (OnDestroy called), then the new scene is built and awakened.
+  void LoadScene(int index);
+  void LoadScene(std::string_view name);
+  // Loads immediately (start-up, tests).
+  void LoadSceneNow(int index);
+  bool HasScene() const { return scene_ != nullptr; }
+  Scene& scene() const { return *scene_; }
+  int sceneIndex() const { return scene_ ? scene_->index() : -1; }
+  std::optional<int> pendingSceneLoad() const { return pendingLoad_; }
+
+  // ---- the frame ----
+  void Step(double dt);
+  uint64_t frameCount() const { return frameCount_; }
+  double time() const { return time_; }                 // scaled seconds
+  double deltaTime() const { return deltaTime_; }       // scaled
+  double unscaledTime() const { return unscaledTime_; }
+  double unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  // App-wide; survives scene loads. 0 stops fixed steps, invocations and waits.
+  float timeScale() const { return timeScale_; }
+  void SetTimeScale(float s) { timeScale_ = s; }
+  double fixedDeltaTime = 0.02;
+
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+  void SetScreenSize(int w, int h) { screenWidth_ = w; screenHeight_ = h; }
+
+  // ---- input ----
+  void PushEvent(InputEvent e) { events_.push_back(std::move(e)); }
+  void PushTouchDown(int id, Vec2 p) { PushEvent({InputEvent::Kind::TouchDown, id, p, {}, {}, 0}); }
+  void PushTouchMove(int id, Vec2 p) { PushEvent({InputEvent::Kind::TouchMove, id, p, {}, {}, 0}); }
+  void PushTouchUp(int id, Vec2 p) { PushEvent({InputEvent::Kind::TouchUp, id, p, {}, {}, 0}); }
+  void PushKeyDown(Key k) { PushEvent({InputEvent::Kind::KeyDown, 0, {}, k, {}, 0}); }
+  void PushText(std::string t) { PushEvent({InputEvent::Kind::Text, 0, {}, Key::Escape, std::move(t), 0}); }
+  const std::vector<Touch>& touches() const { return touches_; }
+  bool GetKeyDown(Key k) const;
+  // The world object a press would hit at this screen point (UI excluded).
+  Object* HitTestWorld(Vec2 screen) const;
+  // The UI object (button or text input) a press would hit, or null.
+  Object* HitTestUi(Vec2 screen) const;
+  Object* focusedTextInput() const { return focusedInput_.get(); }
+  void SetFocusedTextInput(Object* o) { focusedInput_ = o; }
+
+  // ---- invocations and sequences (owned by an object, ended with it) ----
+  void AddInvocation(Behaviour* b, std::string name, double delay, double period,
+                     std::function<void()> fn);
+  void CancelInvocation(const Behaviour* b, std::string_view name);
+  bool IsInvoking(const Behaviour* b, std::string_view name) const;
+  void StartSequence(Object* owner, Sequence seq);
+  size_t runningSequences() const { return sequences_.size(); }
+
+  // ---- adapters ----
+  const Platform& platform() const { return platform_; }
+  void Log(std::string_view line) const;
+  // HTTP GET whose completion runs on the frame loop, and only while `owner` lives.
+  void HttpGet(Object* owner, const std::string& url, std::function<void(const HttpResponse&)> done);
+
+ private:
+  struct Invocation {
+    ObjRef owner;
+    const Behaviour* behaviour;
+    std::string name;
+    double due;
+    double period;  // < 0: once
+    std::function<void()> fn;
+    bool done = false;
+  };
+  struct RunningSequence {
+    ObjRef owner;
+    Sequence seq;
+    size_t next = 0;
+    double waitEnd = 0;
+    uint64_t waitFrame = 0;
+    bool finished = false;
+  };
+  void ProcessInput();
+  void EndFrameInput();
+  void RunInvocations();
+  void RunSequences();
+  void Advance(RunningSequence& rs);
+  void BuildScene(int index);
+  Vec3 ScreenToWorld(Vec2 screen) const;
+
+  Platform platform_;
+  struct SceneEntry {
+    std::string name;
+    SceneBuilder build;
+  };
+  std::vector<SceneEntry> scenes_;
+  std::unique_ptr<Scene> scene_;
+  std::optional<int> pendingLoad_;
+
+  uint64_t frameCount_ = 0;
+  double time_ = 0, deltaTime_ = 0, unscaledTime_ = 0, unscaledDeltaTime_ = 0;
+  double fixedTime_ = 0;
+  float timeScale_ = 1;
+  int screenWidth_ = 1920, screenHeight_ = 1080;
+
+  std::vector<InputEvent> events_;
+  std::vector<Touch> touches_;
+  std::vector<Key> keysDown_;
+  struct Press {
+    int touchId;
+    ObjRef world;  // object being pressed / dragged
+    ObjRef ui;     // UI element pressed
+  };
+  std::vector<Press> presses_;
+  ObjRef focusedInput_;
+
+  std::vector<Invocation> invocations_;
+  std::vector<std::unique_ptr<RunningSequence>> sequences_;
+};
+
+}  // namespace tvx

@@ -1,0 +1,292 @@
+#include "platform/scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/object.h"
+#include "platform/runtime.h"
+
+namespace tvx {
+
+Scene::Scene(Runtime& runtime, int index, std::string name)
+    : runtime_(runtime), index_(index), name_(std::move(name)) {}
+
+Scene::~Scene() {
+  // Unloading: every object's OnDestroy, then every object goes.
+  tearingDown_ = true;
+  std::vector<Object*> roots = roots_;
+  for (Object* r : roots) CallOnDestroy(r);
+  for (Object* r : roots) DeleteSubtree(r);
+}
+
+// ---- indexes ----
+
+void Scene::IndexInsert(Index& index, const std::string& key, Object* o) {
+  Bucket& b = index[key];
+  auto& items = b.items;
+  if (items.empty() || items.back().first < o->id()) {
+    items.emplace_back(o->id(), o);
+  } else {
+    auto it = std::lower_bound(items.begin(), items.end(), o->id(),
+                               [](const auto& e, uint64_t id) { return e.first < id; });
+    if (it != items.end() && it->first == o->id())
+      it->second = o;
+    else
+      items.insert(it, {o->id(), o});
+  }
+  ++b.live;
+}
+
+void Scene::IndexRemove(Index& index, const std::string& key, Object* o) {
+  auto bit = index.find(key);
+  if (bit == index.end()) return;
+  Bucket& b = bit->second;
+  auto& items = b.items;
+  auto it = std::lower_bound(items.begin(), items.end(), o->id(),
+                             [](const auto& e, uint64_t id) { return e.first < id; });
+  if (it == items.end() || it->first != o->id() || it->second == nullptr) return;
+  it->second = nullptr;
+  if (--b.live == 0) {
+    index.erase(bit);
+    return;
+  }
+  // Removed entries are dropped once they outnumber the live ones.
+  if (items.size() > 16 && items.size() - b.live > b.live)
+    items.erase(std::remove_if(items.begin(), items.end(), [](const auto& e) { return e.second == nullptr; }),
+                items.end());
+}
+
+Object* Scene::IndexFirst(const Index& index, std::string_view key) {
+  auto bit = index.find(key);
+  if (bit == index.end()) return nullptr;
+  for (const auto& e : bit->second.items)
+    if (e.second) return e.second;
+  return nullptr;
+}
+
+void Scene::IndexAll(const Index& index, std::string_view key, std::vector<Object*>& out) {
+  auto bit = index.find(key);
+  if (bit == index.end()) return;
+  out.reserve(out.size() + bit->second.live);
+  for (const auto& e : bit->second.items)
+    if (e.second) out.push_back(e.second);
+}
+
+Object* Scene::Find(std::string_view name) const { return IndexFirst(names_, name); }
+
+std::vector<Object*> Scene::FindAllByName(std::string_view name) const {
+  std::vector<Object*> out;
+  IndexAll(names_, name, out);
+  return out;
+}
+
+Object* Scene::FindWithTag(std::string_view tag) const { return IndexFirst(tags_, tag); }
+
+std::vector<Object*> Scene::FindAllWithTag(std::string_view tag) const {
+  std::vector<Object*> out;
+  IndexAll(tags_, tag, out);
+  return out;
+}
+
+size_t Scene::CountWithTag(std::string_view tag) const {
+  auto it = tags_.find(tag);
+  return it == tags_.end() ? 0 : it->second.live;
+}
+
+Object* Scene::FindPath(std::string_view path) const {
+  if (path.empty()) return nullptr;
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (true) {
+    size_t slash = path.find('/', start);
+    parts.push_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  auto bit = names_.find(parts[0]);
+  if (bit == names_.end()) return nullptr;
+  for (const auto& e : bit->second.items) {
+    Object* o = e.second;
+    for (size_t i = 1; o && i < parts.size(); ++i) o = o->FindChild(parts[i]);
+    if (o) return o;
+  }
+  return nullptr;
+}
+
+void Scene::Rename(Object* o, std::string name) {
+  IndexRemove(names_, o->name_, o);
+  o->name_ = std::move(name);
+  IndexInsert(names_, o->name_, o);
+}
+
+void Scene::Retag(Object* o, std::string tag) {
+  if (!o->tag_.empty()) IndexRemove(tags_, o->tag_, o);
+  o->tag_ = std::move(tag);
+  if (!o->tag_.empty()) IndexInsert(tags_, o->tag_, o);
+}
+
+// ---- objects ----
+
+Object* Scene::CreateObject(std::string name, Object* parent) {
+  Object* o = new Object(this, std::move(name));
+  ++objectCount_;
+  IndexInsert(names_, o->name_, o);
+  o->parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(o);
+    o->activeInHierarchy_ = parent->activeInHierarchy_;  // no behaviours yet
+  } else {
+    roots_.push_back(o);
+  }
+  return o;
+}
+
+void Scene::DetachFromParent(Object* o) {
+  auto& list = o->parent_ ? o->parent_->children_ : roots_;
+  auto it = std::find(list.begin(), list.end(), o);
+  if (it != list.end()) list.erase(it);
+  o->parent_ = nullptr;
+}
+
+void Scene::Destroy(Object* o) {
+  if (!o || o->destroyPending_ || tearingDown_) return;
+  std::vector<Object*> stack{o};
+  while (!stack.empty()) {
+    Object* x = stack.back();
+    stack.pop_back();
+    x->destroyPending_ = true;
+    for (Object* c : x->children_) stack.push_back(c);
+  }
+  destroyQueue_.push_back(o);
+}
+
+void Scene::CallOnDestroy(Object* o) {
+  for (size_t i = 0; i < o->behaviours_.size(); ++i) {
+    Behaviour* b = o->behaviours_[i].get();
+    if (b->callbacks_ & kCbOnDestroy) b->OnDestroy();
+  }
+  for (size_t i = 0; i < o->children_.size(); ++i) CallOnDestroy(o->children_[i]);
+}
+
+void Scene::DeleteSubtree(Object* o) {
+  for (Object* c : o->children_) {
+    c->parent_ = nullptr;  // already leaving with its parent
+    DeleteSubtree(c);
+  }
+  o->children_.clear();
+  if (!tearingDown_) {
+    IndexRemove(names_, o->name_, o);
+    if (!o->tag_.empty()) IndexRemove(tags_, o->tag_, o);
+    for (auto& b : o->behaviours_) b->dead_ = true;
+    anyDied_ = true;
+  }
+  --objectCount_;
+  delete o;
+}
+
+void Scene::FlushDestroyed() {
+  while (!destroyQueue_.empty()) {
+    std::vector<ObjRef> queue;
+    queue.swap(destroyQueue_);
+    for (const ObjRef& ref : queue)
+      if (Object* o = ref.get()) CallOnDestroy(o);
+    for (const ObjRef& ref : queue) {
+      Object* o = ref.get();
+      if (!o) continue;  // went with an ancestor
+      DetachFromParent(o);
+      DeleteSubtree(o);
+    }
+  }
+  if (anyDied_) CompactLists();
+}
+
+void Scene::CompactLists() {
+  auto dead = [](Behaviour* b) { return b->dead_; };
+  for (auto* list : {&updates_, &fixedUpdates_, &lateUpdates_, &pendingAwake_, &pendingStart_})
+    list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
+  auto gone = [](const ObjRef& r) { return !r; };
+  hittables_.erase(std::remove_if(hittables_.begin(), hittables_.end(), gone), hittables_.end());
+  canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), gone), canvases_.end());
+  anyDied_ = false;
+}
+
+// ---- callbacks ----
+
+void Scene::OnBehaviourAdded(Behaviour* b) {
+  uint32_t cb = b->callbacks_;
+  if (cb & kCbAwake) pendingAwake_.push_back(b);
+  if (cb & kCbStart)
+    pendingStart_.push_back(b);
+  else
+    b->started_ = true;
+  if (cb & kCbUpdate) updates_.push_back(b);
+  if (cb & kCbFixedUpdate) fixedUpdates_.push_back(b);
+  if (cb & kCbLateUpdate) lateUpdates_.push_back(b);
+}
+
+void Scene::FlushAwake() {
+  if (building) return;
+  // Awake may create objects whose behaviours join the queue: take it in rounds.
+  while (!pendingAwake_.empty()) {
+    std::vector<Behaviour*> batch;
+    batch.swap(pendingAwake_);
+    for (Behaviour* b : batch)
+      if (!b->dead_) b->Awake();
+  }
+}
+
+void Scene::FlushStarts() {
+  FlushAwake();
+  std::vector<Behaviour*> deferred;  // Start waits until the object is active
+  while (!pendingStart_.empty()) {
+    std::vector<Behaviour*> batch;
+    batch.swap(pendingStart_);
+    for (Behaviour* b : batch) {
+      if (b->dead_) continue;
+      if (!b->object_->activeInHierarchy()) {
+        deferred.push_back(b);
+        continue;
+      }
+      b->started_ = true;
+      b->Start();
+    }
+    FlushAwake();  // objects made by Start are awake before this flush ends
+  }
+  pendingStart_.swap(deferred);
+}
+
+namespace {
+template <class Fn>
+void RunList(std::vector<Behaviour*>& list, Fn call) {
+  // Behaviours added during the pass start next time: iterate the size at entry.
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = list[i];
+    if (b->activeAndEnabled()) call(b);
+  }
+}
+}  // namespace
+
+void Scene::RunUpdate() {
+  FlushStarts();
+  RunList(updates_, [](Behaviour* b) {
+    if (b->started_) b->Update();
+  });
+  FlushAwake();  // objects made during Update are awake now and start next frame
+}
+
+void Scene::RunFixedUpdate() {
+  FlushStarts();
+  RunList(fixedUpdates_, [](Behaviour* b) {
+    if (b->started_) b->FixedUpdate();
+  });
+}
+
+void Scene::RunLateUpdate() {
+  FlushAwake();
+  RunList(lateUpdates_, [](Behaviour* b) {
+    if (b->started_) b->LateUpdate();
+  });
+}
+
+}  // namespace tvx

@@ -1,0 +1,110 @@
+#pragma once
+// A scene: the objects of one loaded screen, their name and tag indexes and the
+// callback lists of their behaviours.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/object_ref.h"
+
+namespace tvx {
+
+class Object;
+class Behaviour;
+class Runtime;
+
+class Scene {
+ public:
+  Scene(Runtime& runtime, int index, std::string name);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Runtime& runtime() const { return runtime_; }
+  int index() const { return index_; }
+  const std::string& name() const { return name_; }
+
+  Object* CreateObject(std::string name, Object* parent = nullptr);
+  // Marks the object and its subtree; they go at the end of the frame.
+  void Destroy(Object* object);
+
+  // Lookups through indexes kept current on rename, retag and destroy. When
+  // several objects match, the earliest created wins; lists are in creation order.
+  Object* Find(std::string_view name) const;
+  std::vector<Object*> FindAllByName(std::string_view name) const;
+  Object* FindWithTag(std::string_view tag) const;
+  std::vector<Object*> FindAllWithTag(std::string_view tag) const;
+  size_t CountWithTag(std::string_view tag) const;
+  // "3/A/PinHole": an object named PinHole whose parent is named A, whose parent is
+  // named 3. The first segment is looked up by name anywhere in the scene.
+  Object* FindPath(std::string_view path) const;
+
+  const std::vector<Object*>& roots() const { return roots_; }
+  size_t objectCount() const { return objectCount_; }
+
+  // The camera the world is seen through: the object tagged "MainCamera".
+  Object* MainCameraObject() const { return FindWithTag("MainCamera"); }
+
+  // Objects that presses can hit (world) and UI canvases (screen), for the runtime.
+  void RegisterHittable(Object* o) { hittables_.push_back(o); }
+  const std::vector<ObjRef>& hittables() const { return hittables_; }
+  void RegisterCanvas(Object* o) { canvases_.push_back(o); }
+  const std::vector<ObjRef>& canvases() const { return canvases_; }
+
+  // While the scene setup builds the scene, Awake waits until it is done, so every
+  // object sees the fully built scene.
+  bool building = false;
+
+  // Frame phases, run by the runtime.
+  void FlushAwake();
+  void FlushStarts();
+  void RunUpdate();
+  void RunFixedUpdate();
+  void RunLateUpdate();
+  void FlushDestroyed();
+  bool HasPendingDestroy() const { return !destroyQueue_.empty(); }
+
+ private:
+  friend class Object;
+  struct Bucket {
+    std::vector<std::pair<uint64_t, Object*>> items;  // sorted by id; null = removed
+    size_t live = 0;
+  };
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using Index = std::unordered_map<std::string, Bucket, Hash, std::equal_to<>>;
+  static void IndexInsert(Index& index, const std::string& key, Object* o);
+  static void IndexRemove(Index& index, const std::string& key, Object* o);
+  static Object* IndexFirst(const Index& index, std::string_view key);
+  static void IndexAll(const Index& index, std::string_view key, std::vector<Object*>& out);
+
+  void OnBehaviourAdded(Behaviour* b);
+  void Rename(Object* o, std::string name);
+  void Retag(Object* o, std::string tag);
+  void DetachFromParent(Object* o);
+  void DeleteSubtree(Object* o);
+  void CallOnDestroy(Object* o);
+  void CompactLists();
+
+  Runtime& runtime_;
+  int index_;
+  std::string name_;
+  std::vector<Object*> roots_;
+  size_t objectCount_ = 0;
+  Index names_;
+  Index tags_;
+
+  std::vector<Behaviour*> updates_, fixedUpdates_, lateUpdates_;
+  std::vector<Behaviour*> pendingAwake_, pendingStart_;
+  std::vector<ObjRef> destroyQueue_;
+  std::vector<ObjRef> hittables_, canvases_;
+  bool anyDied_ = false;
+  bool tearingDown_ = false;
+};
+
+}  // namespace tvx

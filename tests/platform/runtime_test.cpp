@@ -1,0 +1,556 @@
+// The scene runtime's timing and lookup rules, as tables of frames.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/debug_log.h"
+#include "platform/drawing.h"
+#include "platform/object.h"
+#include "platform/runtime.h"
+#include "platform/templates.h"
+#include "platform/ui.h"
+
+namespace tvx {
+namespace {
+
+constexpr double kDt = 1.0 / 60;
+
+// Records which callback ran in which frame: "<frame>:<name>:<callback>".
+struct Journal {
+  std::vector<std::string> lines;
+};
+
+class Recorder : public Behaviour {
+ public:
+  Recorder(Journal* j, std::string name) : journal_(j), name_(std::move(name)) {}
+  void Awake() override { Note("Awake"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void FixedUpdate() override { Note("Fixed"); }
+  void LateUpdate() override { Note("Late"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+  bool OnMessage(std::string_view m) override {
+    if (m != "Ping") return false;
+    Note("Ping");
+    return true;
+  }
+
+ private:
+  void Note(const char* what) {
+    journal_->lines.push_back(std::to_string(runtime().frameCount()) + ":" + name_ + ":" + what);
+  }
+  Journal* journal_;
+  std::string name_;
+};
+
+// Counts Update calls only.
+class UpdateCounter : public Behaviour {
+ public:
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+
+class RuntimeTest : public ::testing::Test {
+ protected:
+  RuntimeTest() : runtime(Platform{&log}) { log.SetCapture(true); }
+  // Registers a scene built by `build` and loads it.
+  void Boot(Runtime::SceneBuilder build) {
+    runtime.RegisterScene("Test", std::move(build));
+    runtime.LoadSceneNow(0);
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) runtime.Step(kDt);
+  }
+  std::vector<std::string> Filter(const std::string& needle) const {
+    std::vector<std::string> out;
+    for (const auto& l : journal.lines)
+      if (l.find(needle) != std::string::npos) out.push_back(l);
+    return out;
+  }
+
+  Journal journal;  // outlives the runtime: OnDestroy writes to it
+  DebugLog log;
+  Runtime runtime;
+};
+
+TEST_F(RuntimeTest, AwakeThenStartBeforeTheFirstUpdateAndLateAfterIt) {
+  Boot([&](Scene& s) { s.CreateObject("a")->Add<Recorder>(&journal, "a"); });
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"0:a:Awake"}));
+  Steps(1);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"0:a:Awake", "1:a:Start", "1:a:Update", "1:a:Late"}));
+}
+
+TEST_F(RuntimeTest, ObjectsMadeDuringUpdateStartNextFrame) {
+  struct Spawner : Behaviour {
+    Journal* j = nullptr;
+    bool done = false;
+    void Update() override {
+      if (done) return;
+      done = true;
+      scene().CreateObject("late")->Add<Recorder>(j, "late");
+    }
+  };
+  Boot([&](Scene& s) { s.CreateObject("spawner")->Add<Spawner>()->j = &journal; });
+  Steps(2);
+  EXPECT_EQ(Filter("late"),
+            (std::vector<std::string>{"1:late:Awake", "2:late:Start", "2:late:Fixed", "2:late:Update", "2:late:Late"}));
+}
+
+TEST_F(RuntimeTest, DestroyedObjectStaysAChildUntilTheFrameEnds) {
+  Object* parent = nullptr;
+  Object* child = nullptr;
+  Boot([&](Scene& s) {
+    parent = s.CreateObject("parent");
+    child = s.CreateObject("child", parent);
+    child->SetTag("Line");
+    child->Add<Recorder>(&journal, "child");
+  });
+  ObjRef ref(child);
+  struct Killer : Behaviour {
+    ObjRef victim;
+    std::vector<size_t> childCountsSeen;
+    void Update() override {
+      if (Object* v = victim.get()) v->Destroy();
+    }
+    void LateUpdate() override { childCountsSeen.push_back(scene().Find("parent")->childCount()); }
+  };
+  auto* killer = runtime.scene().CreateObject("killer")->Add<Killer>();
+  killer->victim = child;
+  Steps(1);
+  EXPECT_EQ(killer->childCountsSeen, (std::vector<size_t>{1}));  // still there in LateUpdate
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(parent->childCount(), 0u);
+  EXPECT_EQ(runtime.scene().Find("child"), nullptr);
+  EXPECT_EQ(runtime.scene().FindWithTag("Line"), nullptr);
+  EXPECT_EQ(runtime.scene().FindPath("parent/child"), nullptr);
+  EXPECT_EQ(Filter("OnDestroy"), (std::vector<std::string>{"1:child:OnDestroy"}));
+}
+
+TEST_F(RuntimeTest, DestroyTakesTheSubtree) {
+  Boot([&](Scene& s) {
+    Object* a = s.CreateObject("a");
+    Object* b = s.CreateObject("b", a);
+    s.CreateObject("c", b)->Add<Recorder>(&journal, "c");
+  });
+  ObjRef c(runtime.scene().FindPath("a/b/c"));
+  runtime.scene().Find("a")->Destroy();
+  EXPECT_TRUE(c);  // until the frame ends
+  Steps(1);
+  EXPECT_FALSE(c);
+  EXPECT_EQ(runtime.scene().objectCount(), 0u);
+  EXPECT_EQ(Filter("OnDestroy").size(), 1u);
+}
+
+TEST_F(RuntimeTest, TimeScaleZeroStopsFixedStepsInvocationsAndWaitsButNotUpdate) {
+  struct Counters : Behaviour {
+    int updates = 0, fixed = 0, invoked = 0, steps = 0;
+    void Start() override {
+      InvokeRepeating("Tick", 0, 0.05, [this] { ++invoked; });
+      Sequence s;
+      for (int i = 0; i < 100; ++i) s.Do([this] { ++steps; }).Wait(0.0000001);
+      runtime().StartSequence(object(), std::move(s));
+    }
+    void Update() override { ++updates; }
+    void FixedUpdate() override { ++fixed; }
+  };
+  Counters* c = nullptr;
+  Boot([&](Scene& s) { c = s.CreateObject("c")->Add<Counters>(); });
+  Steps(10);
+  const int fixed = c->fixed, invoked = c->invoked, steps = c->steps;
+  EXPECT_GT(fixed, 0);
+  EXPECT_GT(invoked, 0);
+  EXPECT_EQ(steps, 10);  // one step at Start in frame 1, then one per frame
+  runtime.SetTimeScale(0);
+  Steps(30);
+  EXPECT_EQ(c->updates, 40);
+  EXPECT_EQ(c->fixed, fixed);
+  EXPECT_EQ(c->invoked, invoked);
+  EXPECT_EQ(c->steps, steps);
+  runtime.SetTimeScale(1);
+  Steps(1);
+  EXPECT_EQ(c->steps, steps + 1);
+}
+
+TEST_F(RuntimeTest, RepeatingInvocationRunsAtEveryPeriodOfScaledTime) {
+  struct Clock : Behaviour {
+    std::vector<double> times;
+    void Awake() override {
+      InvokeRepeating("Run", 0, 0.5, [this] { times.push_back(runtime().time()); });
+    }
+  };
+  Clock* clock = nullptr;
+  Boot([&](Scene& s) { clock = s.CreateObject("clock")->Add<Clock>(); });
+  const double start = runtime.time();
+  Steps(60 * 2 + 1);  // a little over two seconds
+  ASSERT_EQ(clock->times.size(), 5u);
+  for (size_t k = 0; k < clock->times.size(); ++k) {
+    // Each run happens in the first frame at or after start + k * 0.5.
+    const double due = start + 0.5 * static_cast<double>(k);
+    EXPECT_GE(clock->times[k] + 1e-9, due) << k;
+    EXPECT_LE(clock->times[k], due + kDt + 1e-9) << k;
+  }
+}
+
+TEST_F(RuntimeTest, DelayedInvocationRunsOnceAndEndsWithItsObject) {
+  struct Delayed : Behaviour {
+    int* runs = nullptr;
+    void Awake() override {
+      Invoke("Later", 0.1, [this] { ++*runs; });
+    }
+  };
+  int first = 0, second = 0;
+  Boot([&](Scene& s) {
+    s.CreateObject("kept")->Add<Delayed>()->runs = &first;
+    s.CreateObject("gone")->Add<Delayed>()->runs = &second;
+  });
+  runtime.scene().Find("gone")->Destroy();
+  Steps(20);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 0);
+}
+
+TEST_F(RuntimeTest, CancelInvokeByName) {
+  struct Repeater : Behaviour {
+    int runs = 0;
+    void Awake() override { InvokeRepeating("R", 0, 0.1, [this] { ++runs; }); }
+  };
+  Repeater* r = nullptr;
+  Boot([&](Scene& s) { r = s.CreateObject("r")->Add<Repeater>(); });
+  Steps(1);
+  EXPECT_TRUE(r->IsInvoking("R"));
+  r->CancelInvoke("R");
+  const int runs = r->runs;
+  Steps(30);
+  EXPECT_EQ(r->runs, runs);
+  EXPECT_FALSE(r->IsInvoking("R"));
+}
+
+TEST_F(RuntimeTest, ElevenStepSequenceAdvancesOneStepPerFrameAndEndsWithItsOwner) {
+  std::vector<std::pair<uint64_t, int>> seen;  // (frame, k)
+  Boot([&](Scene& s) { s.CreateObject("panel"); });
+  Object* panel = runtime.scene().Find("panel");
+  Steps(1);
+  Sequence seq;
+  for (int k = 0; k <= 10; ++k) seq.Do([&, k] { seen.push_back({runtime.frameCount(), k}); }).Wait(0.0000001);
+  seq.Do([&] { seen.push_back({runtime.frameCount(), 99}); });
+  runtime.StartSequence(panel, std::move(seq));
+  Steps(12);
+  ASSERT_EQ(seen.size(), 12u);
+  for (int k = 0; k <= 10; ++k) EXPECT_EQ(seen[k], (std::pair<uint64_t, int>{1 + k, k}));
+  EXPECT_EQ(seen[11], (std::pair<uint64_t, int>{12, 99}));  // the final step on the 12th frame
+
+  // A sequence whose owner is destroyed stops.
+  int steps = 0;
+  Sequence forever;
+  for (int k = 0; k < 50; ++k) forever.Do([&] { ++steps; }).Wait(0.0000001);
+  runtime.StartSequence(panel, std::move(forever));
+  Steps(3);
+  panel->Destroy();
+  Steps(5);
+  EXPECT_EQ(steps, 5);  // start + 3 frames + the frame of the destroy
+  EXPECT_EQ(runtime.runningSequences(), 0u);
+}
+
+TEST_F(RuntimeTest, FixedStepsFollowScaledTime) {
+  struct Fixed : Behaviour {
+    int fixed = 0;
+    void FixedUpdate() override { ++fixed; }
+  };
+  Fixed* f = nullptr;
+  Boot([&](Scene& s) { f = s.CreateObject("f")->Add<Fixed>(); });
+  Steps(60);  // one second
+  EXPECT_EQ(f->fixed, 50);
+}
+
+TEST_F(RuntimeTest, SceneLoadDestroysEveryOldObjectAndBuildsTheNew) {
+  runtime.RegisterScene("First", [&](Scene& s) {
+    s.CreateObject("old")->Add<Recorder>(&journal, "old");
+    s.CreateObject("old2", s.CreateObject("oldparent"))->Add<Recorder>(&journal, "old2");
+  });
+  runtime.RegisterScene("Second", [&](Scene& s) { s.CreateObject("new")->Add<Recorder>(&journal, "new"); });
+  runtime.LoadSceneNow(0);
+  ObjRef old(runtime.scene().Find("old"));
+  runtime.SetTimeScale(0);
+  Steps(1);
+  runtime.LoadScene("Second");
+  EXPECT_TRUE(old);  // loads at the end of the frame
+  Steps(1);
+  EXPECT_FALSE(old);
+  EXPECT_EQ(runtime.sceneIndex(), 1);
+  EXPECT_EQ(runtime.scene().Find("old"), nullptr);
+  EXPECT_NE(runtime.scene().Find("new"), nullptr);
+  EXPECT_EQ(runtime.timeScale(), 0);  // survives the load
+  EXPECT_EQ(Filter("OnDestroy"), (std::vector<std::string>{"2:old:OnDestroy", "2:old2:OnDestroy"}));
+  EXPECT_EQ(Filter(":new:"), (std::vector<std::string>{"2:new:Awake"}));
+  Steps(1);
+  EXPECT_EQ(Filter(":new:"), (std::vector<std::string>{"2:new:Awake", "3:new:Start", "3:new:Update", "3:new:Late"}));
+}
+
+TEST_F(RuntimeTest, AwakeRunsAfterTheWholeSceneIsBuilt) {
+  struct Finder : Behaviour {
+    bool sawLater = false;
+    void Awake() override { sawLater = scene().Find("later") != nullptr; }
+  };
+  Finder* f = nullptr;
+  Boot([&](Scene& s) {
+    f = s.CreateObject("finder")->Add<Finder>();
+    s.CreateObject("later");
+  });
+  EXPECT_TRUE(f->sawLater);
+}
+
+TEST_F(RuntimeTest, LookupsStayRightAfterRenameReparentAndDestroy) {
+  Boot([](Scene&) {});
+  Scene& s = runtime.scene();
+  Object* a = s.CreateObject("A");
+  Object* b = s.CreateObject("B");
+  Object* pin = s.CreateObject("Y", a);
+  Object* hole = s.CreateObject("PinHole", pin);
+  for (Object* o : {a, b, hole}) o->SetTag("T");
+
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::pair<std::string, Object*>> finds;  // name → expected
+    std::string path;
+    Object* pathHit;
+    std::vector<Object*> tagged;
+  };
+  std::vector<Case> cases = {
+      {"initial", [] {}, {{"A", a}, {"B", b}}, "A/Y/PinHole", hole, {a, b, hole}},
+      {"rename A to 3", [&] { a->SetName("3"); }, {{"A", nullptr}, {"3", a}}, "3/Y/PinHole", hole, {a, b, hole}},
+      {"reparent pin under B", [&] { pin->SetParent(b, false); }, {{"Y", pin}}, "B/Y/PinHole", hole, {a, b, hole}},
+      {"old path gone", [] {}, {}, "3/Y/PinHole", nullptr, {a, b, hole}},
+      {"retag B", [&] { b->SetTag("Other"); }, {}, "B/Y/PinHole", hole, {a, hole}},
+      {"second object named 3 is found after the first", [&] { s.CreateObject("3"); }, {{"3", a}}, "3", a, {a, hole}},
+  };
+  for (auto& c : cases) {
+    c.act();
+    for (auto& [name, expected] : c.finds) EXPECT_EQ(s.Find(name), expected) << c.what << " " << name;
+    EXPECT_EQ(s.FindPath(c.path), c.pathHit) << c.what;
+    EXPECT_EQ(s.FindAllWithTag("T"), c.tagged) << c.what;
+  }
+  a->Destroy();
+  Steps(1);
+  EXPECT_NE(s.Find("3"), nullptr);  // the other "3" remains
+  EXPECT_EQ(s.FindAllWithTag("T"), (std::vector<Object*>{hole}));
+}
+
+TEST_F(RuntimeTest, NamedMessagesReachOnlyReceiversOfThatObject) {
+  Boot([&](Scene& s) {
+    Object* o = s.CreateObject("o");
+    o->Add<Recorder>(&journal, "r1");
+    o->Add<UpdateCounter>();
+    o->Add<Recorder>(&journal, "r2");
+    s.CreateObject("other")->Add<Recorder>(&journal, "other");
+  });
+  EXPECT_EQ(runtime.scene().Find("o")->SendMessage("Ping"), 2);
+  EXPECT_EQ(runtime.scene().Find("o")->SendMessage("Nobody"), 0);
+  EXPECT_EQ(Filter("Ping"), (std::vector<std::string>{"0:r1:Ping", "0:r2:Ping"}));
+}
+
+TEST_F(RuntimeTest, TemplatesKeepLocalOrWorldPlacement) {
+  Boot([](Scene& s) { s.CreateObject("parent")->SetLocalPosition({10, 20, 0}); });
+  Template t("thing", [](Scene& s) {
+    Object* o = s.CreateObject("thing");
+    o->SetLocalPosition({1, 2, 3});
+    s.CreateObject("part", o);
+    return o;
+  });
+  Object* parent = runtime.scene().Find("parent");
+  Object* local = t.Instantiate(runtime.scene(), parent, false);
+  Object* world = t.Instantiate(runtime.scene(), parent, true);
+  EXPECT_EQ(local->WorldPosition(), (Vec3{11, 22, 3}));
+  EXPECT_EQ(world->WorldPosition(), (Vec3{1, 2, 3}));
+  EXPECT_EQ(world->localPosition(), (Vec3{-9, -18, 3}));
+  EXPECT_EQ(local->child(0)->name(), "part");
+  EXPECT_NE(local->child(0), world->child(0));  // a fresh tree each time
+}
+
+TEST_F(RuntimeTest, InactiveObjectsGetNoUpdateAndStartWaitsForActivation) {
+  UpdateCounter* counter = nullptr;
+  Boot([&](Scene& s) {
+    Object* panel = s.CreateObject("panel");
+    Object* inner = s.CreateObject("inner", panel);
+    counter = inner->Add<UpdateCounter>();
+    inner->Add<Recorder>(&journal, "inner");
+    panel->SetActive(false);
+  });
+  Steps(2);
+  EXPECT_EQ(counter->updates, 0);
+  EXPECT_TRUE(Filter("Start").empty());
+  runtime.scene().Find("panel")->SetActive(true);
+  Steps(1);
+  EXPECT_EQ(counter->updates, 1);
+  EXPECT_EQ(Filter("Start"), (std::vector<std::string>{"3:inner:Start"}));
+}
+
+// ---- input ----
+
+class PressRecorder : public Behaviour {
+ public:
+  std::vector<std::string>* out = nullptr;
+  void OnPointerDown(const PointerEvent& e) override {
+    out->push_back(object()->name() + ":down@" + std::to_string(static_cast<int>(e.world.x)));
+  }
+  void OnDrag(const PointerEvent& e) override {
+    out->push_back(object()->name() + ":drag@" + std::to_string(static_cast<int>(e.world.x)));
+  }
+  void OnPointerUp(const PointerEvent&) override { out->push_back(object()->name() + ":up"); }
+};
+
+TEST_F(RuntimeTest, PressesHitPinsBeforeBodiesAndUiBeforeTheWorld) {
+  std::vector<std::string> events;
+  int clicks = 0;
+  Boot([&](Scene& s) {
+    Object* cam = s.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->Add<Camera>()->orthographicSize = 10;  // 1080 px = 20 units: 54 px per unit
+    Object* body = s.CreateObject("body");
+    body->SetHitBox(HitLayer::Body, {2, 2});
+    body->Add<PressRecorder>()->out = &events;
+    Object* pin = s.CreateObject("pin", body);
+    pin->SetLocalPosition({1, 0, 0});
+    pin->SetHitBox(HitLayer::Pin, {0.4f, 0.4f});
+    pin->Add<PressRecorder>()->out = &events;
+    Object* canvas = s.CreateObject("canvas");
+    canvas->Add<UiCanvas>();
+    Object* button = s.CreateObject("button", canvas);
+    auto* r = button->Add<UiRect>();
+    r->anchor = {0, 0};
+    r->pivot = {0, 0};
+    r->size = {100, 100};
+    button->Add<UiButton>()->onClick = [&] { ++clicks; };
+  });
+  const Vec2 centre{960, 540};
+  auto px = [&](float wx, float wy) { return Vec2{centre.x + wx * 54, centre.y + wy * 54}; };
+
+  runtime.PushTouchDown(0, px(1.1f, 0));  // on the pin, inside the body too
+  Steps(1);
+  runtime.PushTouchMove(0, px(3, 0));
+  Steps(1);
+  runtime.PushTouchUp(0, px(3, 0));
+  Steps(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"pin:down@1", "pin:drag@1", "pin:drag@3", "pin:up"}));
+
+  events.clear();
+  runtime.PushTouchDown(0, px(-1.5f, 1));  // body only
+  runtime.PushTouchUp(0, px(-1.5f, 1));
+  Steps(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"body:down@-1", "body:up"}));
+
+  events.clear();
+  runtime.PushTouchDown(0, {50, 50});  // the button, over nothing of the world
+  runtime.PushTouchUp(0, {50, 50});
+  Steps(1);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(events.empty());
+
+  // A press that leaves the button before lifting is no click.
+  runtime.PushTouchDown(0, {50, 50});
+  Steps(1);
+  runtime.PushTouchUp(0, {500, 500});
+  Steps(1);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(RuntimeTest, TouchesReportMovementSinceThePreviousFrame) {
+  Boot([](Scene&) {});
+  runtime.PushTouchDown(0, {100, 100});
+  runtime.PushTouchDown(1, {200, 100});
+  Steps(1);
+  ASSERT_EQ(runtime.touches().size(), 2u);
+  runtime.PushTouchMove(1, {210, 100});
+  runtime.PushTouchMove(1, {240, 100});
+  struct Probe : Behaviour {
+    std::vector<Touch> seen;
+    void Update() override { seen = runtime().touches(); }
+  };
+  auto* probe = runtime.scene().CreateObject("probe")->Add<Probe>();
+  Steps(1);
+  ASSERT_EQ(probe->seen.size(), 2u);
+  EXPECT_EQ(probe->seen[1].position, (Vec2{240, 100}));
+  EXPECT_EQ(probe->seen[1].deltaPosition, (Vec2{40, 0}));
+  EXPECT_EQ(probe->seen[0].deltaPosition, (Vec2{0, 0}));
+  runtime.PushTouchUp(0, {100, 100});
+  runtime.PushTouchUp(1, {240, 100});
+  Steps(2);
+  EXPECT_TRUE(runtime.touches().empty());
+}
+
+TEST_F(RuntimeTest, KeyDownLastsOneFrameAndTextGoesToTheFocusedInput) {
+  struct KeyWatcher : Behaviour {
+    std::vector<uint64_t> frames;
+    void Update() override {
+      if (runtime().GetKeyDown(Key::Escape)) frames.push_back(runtime().frameCount());
+    }
+  };
+  KeyWatcher* w = nullptr;
+  Boot([&](Scene& s) {
+    w = s.CreateObject("w")->Add<KeyWatcher>();
+    Object* canvas = s.CreateObject("canvas");
+    canvas->Add<UiCanvas>();
+    Object* field = s.CreateObject("field", canvas);
+    auto* r = field->Add<UiRect>();
+    r->size = {400, 60};
+    field->Add<UiText>();
+    field->Add<UiTextInput>();
+  });
+  runtime.PushKeyDown(Key::Escape);
+  Steps(3);
+  EXPECT_EQ(w->frames, (std::vector<uint64_t>{1}));
+
+  runtime.PushText("ignored");  // nothing focused yet
+  runtime.PushTouchDown(0, {960, 540});
+  runtime.PushTouchUp(0, {960, 540});
+  runtime.PushText("Lamp\xC3\xA9");
+  runtime.PushKeyDown(Key::Backspace);
+  runtime.PushText("!");
+  Steps(1);
+  EXPECT_EQ(runtime.scene().Find("field")->Get<UiText>()->text, "Lamp!");
+}
+
+TEST_F(RuntimeTest, ScrollListStacksEntriesAndPanelScaleNarrowsTheRect) {
+  Object* list = nullptr;
+  Boot([&](Scene& s) {
+    Object* canvas = s.CreateObject("canvas");
+    canvas->Add<UiCanvas>();
+    list = s.CreateObject("list", canvas);
+    list->Add<UiRect>()->size = {300, 500};
+    Object* content = s.CreateObject("content", list);
+    content->Add<UiRect>()->size = {300, 500};
+    list->Add<UiScrollList>()->content = content;
+    for (int i = 0; i < 3; ++i) s.CreateObject("e" + std::to_string(i), content)->Add<UiRect>()->size = {280, 50};
+  });
+  Steps(1);
+  Scene& s = runtime.scene();
+  Rect r0 = ScreenRectOf(s.Find("e0"), runtime), r1 = ScreenRectOf(s.Find("e1"), runtime);
+  Rect whole = ScreenRectOf(list, runtime);
+  EXPECT_FLOAT_EQ(r0.y + r0.h, whole.y + whole.h);  // first entry at the top
+  EXPECT_FLOAT_EQ(r1.y + r1.h, r0.y - 8);           // then one below the other
+  list->SetLocalScale({0.5f, 1, 1});
+  Rect half = ScreenRectOf(list, runtime);
+  EXPECT_FLOAT_EQ(half.w, 150);
+  EXPECT_FLOAT_EQ(half.x + half.w / 2, whole.x + whole.w / 2);  // scaled around its pivot
+}
+
+TEST(ObjRefTest, HandlesReadNullOnceTheObjectIsGoneEvenIfTheSlotIsReused) {
+  DebugLog log;
+  Runtime rt(Platform{&log});
+  rt.RegisterScene("S", [](Scene& s) { s.CreateObject("a"); });
+  rt.LoadSceneNow(0);
+  ObjRef a(rt.scene().Find("a"));
+  ObjRef copy = a;
+  rt.scene().Find("a")->Destroy();
+  rt.Step(kDt);
+  Object* b = rt.scene().CreateObject("b");  // may reuse a's slot
+  EXPECT_FALSE(a);
+  EXPECT_FALSE(copy);
+  EXPECT_TRUE(a == copy);
+  EXPECT_FALSE(ObjRef(b) == a);
+  EXPECT_EQ(ObjRef(b).get(), b);
+}
+
+}  // namespace
+}  // namespace tvx
