@@ -100,6 +100,7 @@ class Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
+  bool doomed_ = false;  // collected for deletion at the end of this frame
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
 
   friend class ObjRef;

@@ -169,11 +169,15 @@ void Scene::CallOnDestroy(Object* o) {
 }
 
 void Scene::DeleteSubtree(Object* o) {
-  for (Object* c : o->children_) {
-    c->parent_ = nullptr;  // already leaving with its parent
-    DeleteSubtree(c);
-  }
-  o->children_.clear();
+  std::vector<Object*> doomed;
+  CollectSubtree(o, doomed);
+  for (Object* x : doomed) delete x;
+}
+
+void Scene::CollectSubtree(Object* o, std::vector<Object*>& doomed) {
+  o->doomed_ = true;
+  doomed.push_back(o);
+  for (Object* c : o->children_) CollectSubtree(c, doomed);
   if (!tearingDown_) {
     IndexRemove(names_, o->name_, o);
     if (!o->tag_.empty()) IndexRemove(tags_, o->tag_, o);
@@ -181,10 +185,10 @@ void Scene::DeleteSubtree(Object* o) {
     anyDied_ = true;
   }
   --objectCount_;
-  delete o;
 }
 
 void Scene::FlushDestroyed() {
+  std::vector<Object*> doomed;
   while (!destroyQueue_.empty()) {
     std::vector<ObjRef> queue;
     queue.swap(destroyQueue_);
@@ -192,12 +196,14 @@ void Scene::FlushDestroyed() {
       if (Object* o = ref.get()) CallOnDestroy(o);
     for (const ObjRef& ref : queue) {
       Object* o = ref.get();
-      if (!o) continue;  // went with an ancestor
+      if (!o || o->doomed_) continue;  // gone with an ancestor already
       DetachFromParent(o);
-      DeleteSubtree(o);
+      CollectSubtree(o, doomed);
     }
   }
+  // The callback lists drop dead behaviours before the behaviours are freed.
   if (anyDied_) CompactLists();
+  for (Object* o : doomed) delete o;
 }
 
 void Scene::CompactLists() {

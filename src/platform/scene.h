@@ -88,6 +88,7 @@ class Scene {
   void Retag(Object* o, std::string tag);
   void DetachFromParent(Object* o);
   void DeleteSubtree(Object* o);
+  void CollectSubtree(Object* o, std::vector<Object*>& doomed);
   void CallOnDestroy(Object* o);
   void CompactLists();
 

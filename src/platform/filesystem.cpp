@@ -1,0 +1,257 @@
+#include "platform/filesystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace tvx {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes all of `size` bytes, retrying on interruption and short writes.
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string ParentOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Makes a rename durable: the directory entry itself is flushed.
+void SyncDirectory(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// A file under construction: bytes go to "<target>.tmp-<pid>-<n>" beside the target
+// (same directory, so the final rename never crosses file systems).
+class DiskAtomicFile final : public AtomicTextFile {
+ public:
+  DiskAtomicFile(std::string target, std::string temp, int fd)
+      : target_(std::move(target)), temp_(std::move(temp)), fd_(fd) {}
+
+  ~DiskAtomicFile() override {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+  }
+
+  bool Write(std::string_view text) override {
+    if (failed_ || done_) return false;
+    buffer_.append(text);
+    if (buffer_.size() >= kFlushAt) return Flush();
+    return true;
+  }
+
+  bool Commit() override {
+    if (failed_ || done_) return false;
+    done_ = true;
+    if (!Flush()) return false;
+    if (::fsync(fd_) != 0) return false;
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return false;
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) return false;
+    committed_ = true;
+    SyncDirectory(ParentOf(target_));
+    return true;
+  }
+
+ private:
+  static constexpr size_t kFlushAt = 64 * 1024;
+
+  bool Flush() {
+    if (buffer_.empty()) return true;
+    if (!WriteAll(fd_, buffer_.data(), buffer_.size())) {
+      failed_ = true;
+      return false;
+    }
+    buffer_.clear();
+    return true;
+  }
+
+  std::string target_;
+  std::string temp_;
+  int fd_ = -1;
+  std::string buffer_;
+  bool failed_ = false;     // a write failed: the content is incomplete
+  bool done_ = false;       // Commit was called
+  bool committed_ = false;  // the temp file became the target
+};
+
+// Returned when the temp file cannot even be created: nothing touches the disk.
+class RefusedAtomicFile final : public AtomicTextFile {
+ public:
+  bool Write(std::string_view) override { return false; }
+  bool Commit() override { return false; }
+};
+
+// Fixed once, so a later change of working directory moves nothing.
+std::string Absolute(const std::string& path) {
+  std::error_code ec;
+  const fs::path full = fs::absolute(path, ec);
+  if (ec) return path;
+  std::string text = full.lexically_normal().string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+class DiskFileSystem final : public FileSystem {
+ public:
+  explicit DiskFileSystem(const std::string& dataDir) : dataDir_(Absolute(dataDir)) {
+    std::error_code ec;
+    fs::create_directories(dataDir_, ec);
+  }
+
+  const std::string& DataDir() const override { return dataDir_; }
+
+  bool DirectoryExists(const std::string& path) const override {
+    struct stat st {};
+    return ::stat(Resolve(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+
+  bool CreateDirectory(const std::string& path) override {
+    const std::string full = Resolve(path);
+    std::error_code ec;
+    fs::create_directories(full, ec);
+    return DirectoryExists(full);
+  }
+
+  bool FileExists(const std::string& path) const override {
+    struct stat st {};
+    return ::stat(Resolve(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  }
+
+  std::vector<FileEntry> ListFiles(const std::string& dir) const override {
+    std::vector<FileEntry> files;
+    const std::string full = Resolve(dir);
+    DIR* d = ::opendir(full.c_str());
+    if (d == nullptr) return files;
+    while (const dirent* e = ::readdir(d)) {
+      const std::string name = e->d_name;
+      if (name == "." || name == "..") continue;
+      FileEntry entry;
+      entry.path = full.empty() || full.back() == '/' ? full + name : full + "/" + name;
+      struct stat st {};
+      if (::stat(entry.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      entry.name = name;
+      entry.lastWriteNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+      files.push_back(std::move(entry));
+    }
+    ::closedir(d);
+    std::stable_sort(files.begin(), files.end(),
+                     [](const FileEntry& a, const FileEntry& b) { return a.name < b.name; });
+    return files;
+  }
+
+  std::optional<std::string> ReadText(const std::string& path) const override {
+    const int fd = ::open(Resolve(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    char chunk[64 * 1024];
+    for (;;) {
+      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        ::close(fd);
+        return std::nullopt;  // also a directory: EISDIR
+      }
+      if (n == 0) break;
+      text.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return text;
+  }
+
+  bool WriteText(const std::string& path, std::string_view text) override {
+    auto file = BeginWrite(path);
+    return file->Write(text) && file->Commit();
+  }
+
+  std::unique_ptr<AtomicTextFile> BeginWrite(const std::string& path) override {
+    static std::atomic<unsigned> counter{0};
+    const std::string target = Resolve(path);
+    // A replaced file keeps its permissions; a new one gets 0666 less the umask.
+    mode_t mode = 0666;
+    struct stat st {};
+    const bool replacing = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (replacing) mode = st.st_mode & 07777;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+      const std::string temp = target + ".tmp-" + std::to_string(::getpid()) + "-" +
+                               std::to_string(counter.fetch_add(1));
+      const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+      if (fd >= 0) {
+        if (replacing) ::fchmod(fd, mode);
+        return std::make_unique<DiskAtomicFile>(target, temp, fd);
+      }
+      if (errno != EEXIST) break;
+    }
+    return std::make_unique<RefusedAtomicFile>();
+  }
+
+  bool RemoveFile(const std::string& path) override {
+    return ::unlink(Resolve(path).c_str()) == 0 || errno == ENOENT;
+  }
+
+ private:
+  // Relative paths are taken inside the data directory.
+  std::string Resolve(const std::string& path) const {
+    if (path.empty() || path.front() == '/') return path;
+    return dataDir_ + "/" + path;
+  }
+
+  std::string dataDir_;  // absolute
+};
+
+std::string EnvOrEmpty(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+std::unique_ptr<FileSystem> MakeDiskFileSystem(const std::string& dataDir) {
+  return std::make_unique<DiskFileSystem>(dataDir);
+}
+
+std::string DefaultDataDir() {
+  if (std::string dir = EnvOrEmpty("TRONIVEX_DATA_DIR"); !dir.empty()) return dir;
+  // The base directory rules ignore a relative XDG_DATA_HOME.
+  if (std::string xdg = EnvOrEmpty("XDG_DATA_HOME"); !xdg.empty() && xdg.front() == '/') {
+    return xdg + "/tronivex";
+  }
+  std::string home = EnvOrEmpty("HOME");
+  if (home.empty()) {
+    if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) {
+      home = pw->pw_dir;
+    }
+  }
+  if (home.empty()) home = "/tmp";
+  return home + "/.local/share/tronivex";
+}
+
+}  // namespace tvx
