@@ -22,18 +22,30 @@ std::string OneLine(std::string_view text) {
 DebugLog::~DebugLog() { CloseFile(); }
 
 void DebugLog::Write(std::string_view text) {
-  const std::string line = OneLine(text);
+  if (!echo_ && file_ == nullptr && !capture_) return;
+  // Most lines have no line break: write them without a copy.
+  std::string copy;
+  std::string_view line = text;
+  if (line.find_first_of("\r\n") != std::string_view::npos) {
+    copy = OneLine(text);
+    line = copy;
+  }
   if (echo_) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
   }
   if (file_ != nullptr) {
-    // Flushed at once so the file tells the story up to a crash.
     std::fwrite(line.data(), 1, line.size(), file_);
     std::fputc('\n', file_);
-    std::fflush(file_);
+    dirty_ = true;
   }
-  if (capture_) captured_.push_back(line);
+  if (capture_) captured_.emplace_back(line);
+}
+
+void DebugLog::Flush() {
+  // Once per frame rather than per line: a circuit of decoders logs every frame.
+  if (file_ != nullptr && dirty_) std::fflush(file_);
+  dirty_ = false;
 }
 
 bool DebugLog::OpenFile(const std::string& path) {

@@ -16,6 +16,8 @@ class DebugLog {
   DebugLog& operator=(const DebugLog&) = delete;
 
   void Write(std::string_view line);
+  // Pushes buffered file output to disk; the runtime calls it at the end of every frame.
+  void Flush();
 
   void SetEchoToStderr(bool on) { echo_ = on; }
   // Appends to `path`; returns false when it cannot be opened.
@@ -31,6 +33,7 @@ class DebugLog {
   bool echo_ = false;
   bool capture_ = false;
   std::FILE* file_ = nullptr;
+  bool dirty_ = false;
   std::vector<std::string> captured_;
 };
 

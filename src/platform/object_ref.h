@@ -44,6 +44,7 @@ class ObjRef {
     return a.slot_ == b.slot_ && a.generation_ == b.generation_;
   }
   friend bool operator==(const ObjRef& a, const Object* b) { return a.get() == b; }
+  friend bool operator==(const ObjRef& a, Object* b) { return a.get() == b; }
   friend bool operator==(const ObjRef& a, std::nullptr_t) { return a.get() == nullptr; }
   bool IsNull() const { return slot_ == kNoSlot; }
 

@@ -86,6 +86,7 @@ void Runtime::Step(double dt) {
   if (platform_.http) platform_.http->DeliverCompleted();
   scene_->FlushDestroyed();
   EndFrameInput();
+  if (platform_.log) platform_.log->Flush();
   if (pendingLoad_) {
     int index = *pendingLoad_;
     pendingLoad_.reset();

@@ -77,6 +77,7 @@ TEST(DebugLogTest, FileGetsOneLinePerWriteAndIsAppendedAcrossSessions) {
   log.SetCapture(true);
   ASSERT_TRUE(log.OpenFile(path));
   log.Write("second session");
+  log.Flush();  // the runtime flushes at the end of every frame
   EXPECT_EQ(Slurp(path), "first\ntwo lines\nends with a break\nsecond session\n");
   EXPECT_THAT(log.Captured(), ElementsAre("second session"));
 }
