@@ -1,0 +1,35 @@
+#include "app/workspace_scene.h"
+
+#include "platform/drawing.h"
+#include "platform/object.h"
+#include "platform/scene.h"
+#include "simulation/catalogue.h"
+#include "simulation/clocks.h"
+#include "simulation/pin_records.h"
+#include "wiring/line_maker_v2.h"
+#include "workspace/editor_mode.h"
+
+namespace tvx {
+
+void BuildWorkspaceBase(Scene& scene, const ComponentTemplates& /*templates*/) {
+  Object* project = scene.CreateObject("Project");
+  project->SetTag("Project");
+
+  Object* controller = scene.CreateObject("Controller");
+  controller->Add<ModeV2>();
+  controller->Add<Mode>();
+  controller->Add<SelectedPins>();
+  controller->Add<FromTo>();
+  controller->Add<LineMakerV2>();
+
+  Object* clock = scene.CreateObject("InternalClock");
+  clock->Add<InternalClockV2>();
+  clock->Add<InternalClock>();
+
+  Object* camera = scene.CreateObject("Main Camera");
+  camera->SetTag("MainCamera");
+  camera->Add<Camera>()->orthographicSize = 15;
+  camera->SetWorldPosition({0, 0, -10});
+}
+
+}  // namespace tvx

@@ -1,0 +1,80 @@
+#pragma once
+// The records a placed component and its pins carry. A component object has pin
+// objects as children (carrying PinMargins); each pin object's first child, named
+// "PinHole", is the live end of the pin: it holds the level, the direction and the
+// connection record, and receives taps. Lists of pins always hold pin holes.
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/object_ref.h"
+
+namespace tvx {
+
+// The level of a pin hole; true = high. Every pin starts low.
+class PinState : public Behaviour {
+ public:
+  bool pinState = false;
+};
+
+// Direction of a pin hole, and whether a wire ends at it (inputs only).
+class PinSpecification : public Behaviour {
+ public:
+  std::string Status = "OUTPUT";                   // "INPUT" or "OUTPUT"
+  std::string isInputConnectedAnyOutput = "Null";  // "Null", "Yes" or "No"; only "Yes" means taken
+};
+
+// On an input pin hole: the source of the wire that ends here.
+class Connectedto : public Behaviour {
+ public:
+  ObjRef Soucepin;    // the source's pin object (not its pin hole); null when free
+  int position = -1;  // index of the wire in the source pin hole's Targets; -1 when free
+};
+
+// On a component object: one entry per wire that ends at one of its inputs, as
+// three parallel lists appended and removed together.
+class ConnectorObject : public Behaviour {
+ public:
+  std::vector<ObjRef> Connector;       // the component the wire comes from
+  std::vector<ObjRef> ConnectorChild;  // the pin object the wire comes from
+  std::vector<int> ConnectorPos;       // index of the wire in that pin hole's Targets
+};
+
+// On a component object: its output pin holes.
+class ComponentOutputs : public Behaviour {
+ public:
+  std::vector<ObjRef> Outputs;
+};
+
+// On a component object: its catalogue type name, stored in project files.
+class ComponentName : public Behaviour {
+ public:
+  std::string CompoName;
+};
+
+// On a pin object: which side it faces and the clearances wire routing keeps.
+class PinMargins : public Behaviour {
+ public:
+  std::string PinDirection;  // "Right", "Left", "Up" or "Down"
+  float UpMargin = 1;
+  float DownMargin = 1;
+  float LeftMargin = 1;
+  float RightMargin = 1;
+};
+
+// On "Controller": the pin holes tapped so far for a new wire and their Status
+// texts, plus "Waiting" while a connection attempt runs.
+class SelectedPins : public Behaviour {
+ public:
+  std::vector<ObjRef> FromToObj;
+  std::vector<std::string> StatusID;
+};
+
+// The first wiring generation's selection, on "Controller".
+class FromTo : public Behaviour {
+ public:
+  std::vector<ObjRef> FromToObj;
+  std::vector<std::string> StatusID;
+};
+
+}  // namespace tvx

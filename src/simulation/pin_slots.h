@@ -1,0 +1,111 @@
+#pragma once
+// Fast access from a component behaviour to the levels of its pin holes (and to
+// other behaviours on objects it lists, such as display segment sprites).
+//
+// Component behaviours name their pins by handles in lists that the template fills.
+// Resolving a handle and looking up its PinState costs a slot lookup and a walk of
+// the object's behaviours; done for every pin of every component in every frame
+// that adds up. A slot resolves once: an object inside the component's own tree
+// (its pins) lives exactly as long as the component, so its behaviour pointer is
+// kept; any other object may go away, so it is resolved through its handle on
+// every use and reads as absent once it is gone.
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/object_ref.h"
+#include "simulation/pin_records.h"
+
+namespace tvx {
+
+// True when `o` is `owner` or lies in its subtree.
+inline bool IsWithin(const Object* o, const Object* owner) {
+  for (; o != nullptr; o = o->parent())
+    if (o == owner) return true;
+  return false;
+}
+
+template <class T>
+class Slot {
+ public:
+  Slot() = default;
+  Slot(const Object* owner, const ObjRef& ref) {
+    Object* o = ref.get();
+    if (o == nullptr) return;  // an empty or dead entry reads as absent
+    if (IsWithin(o, owner))
+      direct_ = o->Get<T>();
+    else
+      foreign_ = ref;
+  }
+  T* get() const {
+    if (direct_ != nullptr) return direct_;
+    if (foreign_.IsNull()) return nullptr;
+    Object* o = foreign_.get();
+    return o != nullptr ? o->Get<T>() : nullptr;
+  }
+
+ private:
+  T* direct_ = nullptr;  // inside the owner's tree: lives as long as the owner
+  ObjRef foreign_;       // elsewhere: resolved on every use
+};
+
+// A pin hole's level; an absent pin reads low and ignores writes.
+class PinSlot : public Slot<PinState> {
+ public:
+  using Slot<PinState>::Slot;
+  bool Get() const {
+    const PinState* p = get();
+    return p != nullptr && p->pinState;
+  }
+  void Set(bool level) const {
+    if (PinState* p = get()) p->pinState = level;
+  }
+};
+
+// The first NI entries of an input list and NO entries of an output list, bound
+// when the lists are first used and again whenever their lengths change (lists are
+// template data, filled before the component's first frame). Sync() tells whether
+// both lists are long enough for the behaviour to run.
+template <size_t NI, size_t NO>
+class BoundPins {
+ public:
+  bool Sync(const Object* owner, const std::vector<ObjRef>& ins, const std::vector<ObjRef>& outs) {
+    if (ins.size() == inSize_ && outs.size() == outSize_) return ok_;
+    inSize_ = ins.size();
+    outSize_ = outs.size();
+    ok_ = inSize_ >= NI && outSize_ >= NO;
+    for (size_t i = 0; i < NI; ++i) in[i] = i < inSize_ ? PinSlot(owner, ins[i]) : PinSlot();
+    for (size_t i = 0; i < NO; ++i) out[i] = i < outSize_ ? PinSlot(owner, outs[i]) : PinSlot();
+    return ok_;
+  }
+  std::array<PinSlot, NI> in{};
+  std::array<PinSlot, NO> out{};
+
+ private:
+  static constexpr size_t kUnbound = static_cast<size_t>(-1);
+  size_t inSize_ = kUnbound;
+  size_t outSize_ = kUnbound;
+  bool ok_ = false;
+};
+
+// A whole list of any length, rebound when its length changes.
+template <class S>
+class BoundList {
+ public:
+  const std::vector<S>& Sync(const Object* owner, const std::vector<ObjRef>& list) {
+    if (list.size() != size_) {
+      size_ = list.size();
+      slots_.clear();
+      slots_.reserve(size_);
+      for (const ObjRef& r : list) slots_.emplace_back(owner, r);
+    }
+    return slots_;
+  }
+
+ private:
+  size_t size_ = static_cast<size_t>(-1);
+  std::vector<S> slots_;
+};
+
+}  // namespace tvx

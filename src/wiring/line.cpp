@@ -1,0 +1,69 @@
+#include "wiring/line.h"
+
+#include "platform/drawing.h"
+#include "platform/object.h"
+#include "simulation/pin_records.h"
+
+namespace tvx {
+
+namespace {
+
+// The PinMargins of `pin`, looked up again only when the pin object changed.
+const PinMargins* MarginsOf(Object* pin, ObjRef& cachedPin, const PinMargins*& cached) {
+  if (cached == nullptr || cachedPin.get() != pin) {
+    cachedPin = pin;
+    cached = pin->Get<PinMargins>();
+  }
+  return cached;
+}
+
+PinClearance ClearanceOf(const PinMargins& m) {
+  return {ParsePinSide(m.PinDirection), m.UpMargin, m.DownMargin, m.LeftMargin, m.RightMargin};
+}
+
+}  // namespace
+
+void Line::Awake() { polyline_ = object()->Get<Polyline>(); }
+
+bool Line::ResolveEnds(Ends& ends) {
+  if (polyline_ == nullptr && (polyline_ = object()->Get<Polyline>()) == nullptr) return false;
+  Object* self = object();
+  Object* outputHole = self->parent();
+  Object* outputPin = outputHole ? outputHole->parent() : nullptr;
+  if (outputPin == nullptr) return false;
+  Object* target = TargetPos.get();
+  Object* inputPin = target ? target->parent() : nullptr;
+  if (inputPin == nullptr) return false;
+  const PinMargins* mo = MarginsOf(outputPin, outputPin_, outputMargins_);
+  const PinMargins* mi = MarginsOf(inputPin, inputPin_, inputMargins_);
+  if (mo == nullptr || mi == nullptr) return false;
+  ends.S = self->WorldPosition();
+  ends.T = target->WorldPosition();
+  ends.Mo = ClearanceOf(*mo);
+  ends.Mi = ClearanceOf(*mi);
+  return true;
+}
+
+void Line::Update() {
+  Ends e;
+  if (!ResolveEnds(e)) return;
+  RouteWire(e.S, e.T, e.Mo, e.Mi, polyline_->points);
+}
+
+void Line::WriteShape(WireShape shape) {
+  Ends e;
+  if (!ResolveEnds(e)) return;
+  BuildShape(shape, e.S, e.T, e.Mo, e.Mi, polyline_->points);
+}
+
+void Line::OutputRightInputLeft() { WriteShape(WireShape::OutputRightInputLeft); }
+void Line::OutputRightInputLeft2() { WriteShape(WireShape::OutputRightInputLeft2); }
+void Line::OutputRightInputLeft3() { WriteShape(WireShape::OutputRightInputLeft3); }
+void Line::OutputRightInputUp() { WriteShape(WireShape::OutputRightInputUp); }
+void Line::OutputRightInputUp2() { WriteShape(WireShape::OutputRightInputUp2); }
+void Line::OutputRightInputUp3() { WriteShape(WireShape::OutputRightInputUp3); }
+void Line::OutputRightInputDown() { WriteShape(WireShape::OutputRightInputDown); }
+void Line::OutputRightInputDown3() { WriteShape(WireShape::OutputRightInputDown3); }
+void Line::Default() { WriteShape(WireShape::Default); }
+
+}  // namespace tvx

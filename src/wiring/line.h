@@ -1,0 +1,50 @@
+#pragma once
+// On every wire object (tag "Line", a child of its output pin hole): the input pin
+// hole it ends at, and its routing, redrawn every frame as a cornered path.
+#include "platform/behaviour.h"
+#include "platform/object_ref.h"
+#include "wiring/routing.h"
+
+namespace tvx {
+
+class Polyline;
+class PinMargins;
+
+class Line : public Behaviour {
+ public:
+  ObjRef TargetPos;  // the input pin hole
+
+  void Awake() override;
+  // Chooses the shape from the two ends and redraws. When an end or a margin
+  // record is missing the polyline keeps the points of the last good frame.
+  void Update() override;
+
+  // Shapes: each computes one path and writes it into the polyline.
+  void OutputRightInputLeft();
+  void OutputRightInputLeft2();
+  void OutputRightInputLeft3();
+  void OutputRightInputUp();
+  void OutputRightInputUp2();
+  void OutputRightInputUp3();
+  void OutputRightInputDown();
+  void OutputRightInputDown3();
+  void Default();
+
+  Polyline* polyline() const { return polyline_; }
+
+ private:
+  struct Ends {
+    Vec3 S, T;             // world positions of this wire object and of TargetPos
+    PinClearance Mo, Mi;   // margins of the output and the input pin objects
+  };
+  bool ResolveEnds(Ends& ends);
+  void WriteShape(WireShape shape);
+
+  Polyline* polyline_ = nullptr;
+  // The pin objects the margins were last read from; re-read when they change.
+  ObjRef outputPin_, inputPin_;
+  const PinMargins* outputMargins_ = nullptr;
+  const PinMargins* inputMargins_ = nullptr;
+};
+
+}  // namespace tvx

@@ -1,0 +1,50 @@
+#pragma once
+// On every second-generation pin hole: the wires leaving it and the connection
+// attempt and wire removal that run on it.
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/object_ref.h"
+#include "platform/templates.h"
+
+namespace tvx {
+
+class SelectedPins;
+
+class LineGeneratorV2 : public Behaviour {
+ public:
+  Template Line;                // the wire object template
+  std::vector<ObjRef> Targets;  // wire objects leaving this pin hole, in creation order
+  std::vector<ObjRef> TargetVar;  // distinct components the wires end at, first appearance order
+  bool isThisSecond = false;
+
+  // Receiver of "GenerateLine": the connection attempt on this pin hole.
+  void GenerateLine();
+  // Creates one wire object from this pin hole to the input pin hole `Target`.
+  void GenerateWireObject(Object* Target);
+  // Receiver of "DeleteLine": removes this output's last wire.
+  void DeleteLine();
+  // Removes the wire at index `Position` of Targets.
+  void DeleteLineToDestroyComponent(int Position);
+
+  bool OnMessage(std::string_view name) override;
+
+ private:
+  // The rules of one attempt; a gone pin or missing record throws, and
+  // GenerateLine's guard catches it.
+  void Attempt(SelectedPins& selection);
+  // Fills the records of a new connection and empties the selection.
+  void Register(SelectedPins& selection, size_t inputEntry, size_t outputEntry, std::string_view outcome);
+  // GenerateWireObject without its guard.
+  void MakeWire(Object& target);
+  // Frees the input the wire ends at and removes the wire's entry from the input
+  // component's arriving lists (the first entry naming this pin).
+  void UnhookWire(Object& wire, std::string_view indexLogPrefix);
+  // After a wire left Targets: TargetVar, the inputs' wire indexes and the arriving
+  // lists of every component still fed.
+  void RefreshAfterRemoval();
+};
+
+}  // namespace tvx

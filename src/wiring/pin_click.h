@@ -1,0 +1,15 @@
+#pragma once
+// On every second-generation pin hole: a press selects the pin ("GenerateLine") or
+// deletes its wires ("Delete"); the loaders replay presses through Press().
+#include "platform/behaviour.h"
+
+namespace tvx {
+
+class PinClick : public Behaviour {
+ public:
+  // The press handling, as a user's press runs it.
+  void Press();
+  void OnPointerDown(const PointerEvent&) override { Press(); }
+};
+
+}  // namespace tvx

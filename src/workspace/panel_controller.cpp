@@ -1,0 +1,12 @@
+#include "workspace/panel_controller.h"
+
+#include "platform/object.h"
+
+namespace tvx {
+
+void PanelController::Awake() {
+  if (Object* p = CreateProjectPanel.get()) p->SetActive(false);
+  if (Object* p = OpenProjectPanel.get()) p->SetActive(false);
+}
+
+}  // namespace tvx

@@ -1,0 +1,44 @@
+#include "workspace/scene_navigation.h"
+
+#include "platform/input.h"
+#include "platform/object.h"
+#include "platform/runtime.h"
+#include "storage/save_project.h"
+
+namespace tvx {
+
+namespace {
+constexpr int kMainMenuScene = 1;
+constexpr double kSplashSeconds = 1.5;
+
+void LeaveForMainMenu(Runtime& rt) {
+  rt.SetTimeScale(1);
+  rt.LoadScene(kMainMenuScene);
+}
+}  // namespace
+
+void FirstSceneController::Start() { Invoke("OpenMainMenu", kSplashSeconds, [this] { OpenMainMenu(); }); }
+
+void FirstSceneController::OpenMainMenu() { runtime().LoadScene(kMainMenuScene); }
+
+void GoHomeNormal::GoHome() { LeaveForMainMenu(runtime()); }
+
+void GoMainMenu::GoHomeScene() {
+  Object* holder = SaveObj.get();
+  SaveProject* saver = holder ? holder->Get<SaveProject>() : nullptr;
+  if (!saver) return;
+  if (!saver->SaveBeforeLeaving()) return;
+  LeaveForMainMenu(runtime());
+}
+
+void GoMainMenu::Update() {
+  if (runtime().GetKeyDown(Key::Escape)) GoHomeScene();
+}
+
+void GoMainMenuScript::Update() {
+  if (!runtime().GetKeyDown(Key::Escape)) return;
+  runtime().SetTimeScale(1);
+  runtime().LoadScene("MainMenu");
+}
+
+}  // namespace tvx
