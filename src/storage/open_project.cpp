@@ -1,0 +1,50 @@
+#include "storage/open_project.h"
+
+#include <exception>
+
+#include "platform/filesystem.h"
+#include "platform/preferences.h"
+#include "platform/runtime.h"
+#include "platform/scene.h"
+
+namespace tvx {
+
+void OpenProject::Awake() { Load(); }
+
+void OpenProject::Load() {
+  Scene& s = scene();
+  try {
+    Begin(s);  // 1., 2.
+    // 3. The key is emptied before the file is opened, so a file that brings the
+    // workspace down is not opened again by the next start.
+    PreferenceStore* prefs = runtime().platform().prefs;
+    if (prefs == nullptr) {
+      Fail(s, "there is no preference store");
+      return;
+    }
+    const std::string path = prefs->GetString(kOpeningPathKey);
+    Log(path);
+    prefs->SetString(kOpeningPathKey, "");
+    if (path.empty()) {
+      Fail(s, "no project file was chosen (\"OpeningPath\" is empty)");
+      return;
+    }
+    // 4.
+    FileSystem* files = runtime().platform().files;
+    std::optional<std::string> text = files != nullptr ? files->ReadText(path) : std::nullopt;
+    if (!text) {
+      Fail(s, "the file " + path + " cannot be read");
+      return;
+    }
+    textFile = std::move(*text);
+    Log(textFile);
+    index = textFile;
+    BuildFromIndex(s);  // 5. to 13.
+  } catch (const std::exception& e) {
+    Fail(s, std::string("an error occurred while loading: ") + e.what());
+  } catch (...) {
+    Fail(s, "an error occurred while loading");
+  }
+}
+
+}  // namespace tvx

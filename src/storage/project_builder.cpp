@@ -1,0 +1,183 @@
+#include "storage/project_builder.h"
+
+#include <exception>
+
+#include "platform/drawing.h"
+#include "platform/object.h"
+#include "platform/runtime.h"
+#include "platform/scene.h"
+#include "simulation/component_factory.h"
+#include "storage/project_format.h"
+#include "storage/save_project.h"
+#include "wiring/line_maker_v2.h"
+#include "wiring/pin_click.h"
+#include "workspace/editor_mode.h"
+
+namespace tvx {
+
+namespace {
+
+ModeV2* EditorMode(Scene& scene) {
+  Object* controller = scene.Find("Controller");
+  return controller != nullptr ? controller->Get<ModeV2>() : nullptr;
+}
+
+// The section number a wire end names: plain decimal text exactly as the loader
+// names components ("0", "12"; not "012", "+1" or " 1"), below `count`.
+std::optional<size_t> SectionNumber(std::string_view name, size_t count) {
+  if (name.empty() || name.size() > 10 || (name.size() > 1 && name[0] == '0')) return std::nullopt;
+  uint64_t n = 0;
+  for (char c : name) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (n >= count) return std::nullopt;
+  return static_cast<size_t>(n);
+}
+
+}  // namespace
+
+std::optional<std::string> ProjectBuilder::GetIndex(std::string_view indexx, std::string_view startstring,
+                                                    std::string_view endstring) {
+  return tvx::GetIndex(indexx, startstring, endstring);
+}
+
+Object* ProjectBuilder::GenerateCompo(Scene& scene, std::string_view Compoo, float xx, float yy, float zz) {
+  if (templates == nullptr) return nullptr;
+  return tvx::GenerateCompo(scene, *templates, ComponentObj, Compoo, xx, yy, zz);
+}
+
+bool ProjectBuilder::Fail(Scene& scene, std::string why) {
+  loadFailed = true;
+  loadFailure = std::move(why);
+  scene.runtime().Log("The project could not be loaded: " + loadFailure);
+  if (Object* holder = scene.Find(kSaveProjectObjectName)) {
+    if (SaveProject* saver = holder->Get<SaveProject>()) {
+      saver->loadFailed = true;
+      saver->loadFailure = loadFailure;
+    }
+  }
+  return false;
+}
+
+void ProjectBuilder::Begin(Scene& scene) {
+  // 1. Wiring mode, so that the replayed presses select pins.
+  if (ModeV2* mode = EditorMode(scene)) mode->SelectedMode = "GenerateLine";
+  // 2.
+  FROM.clear();
+  FROMCHILD.clear();
+  TARGET.clear();
+  TARGETCHILD.clear();
+  ComponentList.clear();
+  ComponentObj.clear();
+  ComponentPOSX.clear();
+  ComponentPOSY.clear();
+  ComponentPOSZ.clear();
+}
+
+bool ProjectBuilder::LoadFromText(Scene& scene, std::string text) {
+  try {
+    Begin(scene);
+    scene.runtime().Log(text);
+    index = std::move(text);
+    return BuildFromIndex(scene);
+  } catch (const std::exception& e) {
+    return Fail(scene, std::string("an error occurred while building: ") + e.what());
+  } catch (...) {
+    return Fail(scene, "an error occurred while building");
+  }
+}
+
+bool ProjectBuilder::BuildFromIndex(Scene& scene) {
+  if (EditorMode(scene) == nullptr) return Fail(scene, "the workspace has no editor mode");
+  // 5., 7., 8.: all reading comes first; the scene changes only after it.
+  ProjectReadResult read = ReadProjectText(index);
+  if (read.nameRead) {
+    ProjectNamee = read.document.name;
+    scene.runtime().Log(ProjectNamee);
+  }
+  if (!read.headerRead) return Fail(scene, read.failure);
+  ComponentCount = read.componentCount;
+  NodeCount = read.nodeCount;
+  CameraX = read.document.cameraX;
+  CameraY = read.document.cameraY;
+  CameraZ = read.document.cameraZ;
+  CameraSize = read.document.cameraSize;
+
+  // 6.
+  Object* project = scene.FindWithTag("Project");
+  if (project == nullptr) return Fail(scene, "the workspace has no project object");
+  project->SetName(ProjectNamee);
+  if (onProjectNamed) onProjectNamed(ProjectNamee);
+
+  for (ComponentRecord& c : read.document.components) {
+    ComponentList.push_back(std::move(c.type));
+    ComponentPOSX.push_back(c.x);
+    ComponentPOSY.push_back(c.y);
+    ComponentPOSZ.push_back(c.z);
+  }
+  for (WireRecord& w : read.document.wires) {
+    FROM.push_back(std::move(w.from));
+    FROMCHILD.push_back(std::move(w.fromChild));
+    TARGET.push_back(std::move(w.target));
+    TARGETCHILD.push_back(std::move(w.targetChild));
+  }
+  if (!read.ok()) return Fail(scene, read.failure);
+
+  // 9.
+  Object* cameraObject = scene.Find("Main Camera");
+  if (cameraObject == nullptr) cameraObject = scene.MainCameraObject();
+  Camera* camera = cameraObject != nullptr ? cameraObject->Get<Camera>() : nullptr;
+  if (camera == nullptr) return Fail(scene, "the workspace has no camera");
+  cameraObject->SetWorldPosition({CameraX, CameraY, CameraZ});
+  camera->orthographicSize = CameraSize;
+
+  // 10.
+  if (!ComponentList.empty() && templates == nullptr) return Fail(scene, "there are no component templates");
+  std::vector<Object*> bySection(ComponentList.size(), nullptr);
+  for (size_t i = 0; i < ComponentList.size(); ++i) {
+    bySection[i] = GenerateCompo(scene, ComponentList[i], ComponentPOSX[i], ComponentPOSY[i], ComponentPOSZ[i]);
+  }
+  // 11. Each component takes the number of its section, so a type name outside the
+  // catalogue leaves a gap instead of shifting later wires onto other components.
+  for (size_t i = 0; i < bySection.size(); ++i) {
+    if (bySection[i] != nullptr) bySection[i]->SetName(std::to_string(i));
+  }
+
+  // 12.
+  if (!ReplayWires(scene, bySection)) return false;
+  // 13.
+  EditorMode(scene)->SelectedMode = "null";
+  return true;
+}
+
+bool ProjectBuilder::ReplayWires(Scene& scene, const std::vector<Object*>& bySection) {
+  // The pin hole a wire end names: component (by section number, among this
+  // load's components) / pin object / "PinHole".
+  const auto pinHole = [&](const std::string& component, const std::string& pin) -> Object* {
+    const std::optional<size_t> section = SectionNumber(component, bySection.size());
+    Object* c = section ? bySection[*section] : nullptr;
+    Object* p = c != nullptr ? c->FindChild(pin) : nullptr;
+    return p != nullptr ? p->FindChild("PinHole") : nullptr;
+  };
+  const auto press = [&](int32_t j, const std::string& component, const std::string& pin) {
+    Object* hole = pinHole(component, pin);
+    PinClick* click = hole != nullptr ? hole->Get<PinClick>() : nullptr;
+    if (click == nullptr) {
+      return Fail(scene, "wire " + std::to_string(j) + ": there is no pin " + component + "/" + pin);
+    }
+    click->Press();
+    return true;
+  };
+  Object* controller = scene.Find("Controller");
+  LineMakerV2* maker = controller != nullptr ? controller->Get<LineMakerV2>() : nullptr;
+  for (int32_t j = 0; j < NodeCount; ++j) {
+    if (!press(j, FROM[j], FROMCHILD[j])) return false;
+    if (!press(j, TARGET[j], TARGETCHILD[j])) return false;
+    if (maker == nullptr) return Fail(scene, "the workspace has no wire maker");
+    maker->GenerateLine();
+  }
+  return true;
+}
+
+}  // namespace tvx

@@ -1,0 +1,77 @@
+#pragma once
+// Builds the circuit of a project text on the workspace: the part of a load that
+// both readers share, the project reader (OpenProject, text from a file) and the
+// example reader (text from a download).
+//
+//   Begin (editor mode "GenerateLine", lists emptied), then, given the text,
+//   BuildFromIndex: read plan → project name → camera → components through the
+//   factory, each named by its section number → every wire replayed as the two
+//   pin presses a user would make → editor mode "null".
+//
+// Nothing but the mode and the project name changes before the whole text has
+// been read, so a damaged file leaves an empty workspace. A failure stops the
+// build where it happens (what was done stays done) and is remembered on the
+// workspace (SaveProject::loadFailed), so the stored file is never saved over
+// with a workspace that holds less than it.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/object_ref.h"
+
+namespace tvx {
+
+class Object;
+class Scene;
+struct ComponentTemplates;
+
+class ProjectBuilder {
+ public:
+  // The template set of the component factory; set by the scene setup, must
+  // outlive the scene.
+  const ComponentTemplates* templates = nullptr;
+
+  std::string index;  // the text the lookups search
+  std::string ProjectNamee;
+  int32_t ComponentCount = 0;
+  int32_t NodeCount = 0;
+  float CameraX = 0, CameraY = 0, CameraZ = 0, CameraSize = 0;
+  std::vector<std::string> ComponentList;  // type name per component section
+  std::vector<float> ComponentPOSX, ComponentPOSY, ComponentPOSZ;
+  std::vector<std::string> FROM, FROMCHILD, TARGET, TARGETCHILD;
+  std::vector<ObjRef> ComponentObj;  // the components created by this load, in section order
+
+  bool loadFailed = false;
+  std::string loadFailure;
+
+  // Called right after the project object got its name (the example reader shows
+  // the name in a label there).
+  std::function<void(const std::string&)> onProjectNamed;
+
+  // Sets the editor mode to "GenerateLine" and empties the lists.
+  void Begin(Scene& scene);
+  // Builds from `index`. Returns false (and records why) when the build stopped.
+  bool BuildFromIndex(Scene& scene);
+  // Begin, log the text, take it as `index`, BuildFromIndex: a whole load from a
+  // text that did not come from a file.
+  bool LoadFromText(Scene& scene, std::string text);
+
+  // The factory for one component: creates it under the project object, appends
+  // it to ComponentObj; a type name outside the catalogue creates nothing.
+  Object* GenerateCompo(Scene& scene, std::string_view Compoo, float xx, float yy, float zz);
+  // The tag lookup over any text.
+  static std::optional<std::string> GetIndex(std::string_view indexx, std::string_view startstring,
+                                             std::string_view endstring);
+
+  // Records a failed load: logs it and marks the workspace's SaveProject so the
+  // next leave does not save over the file. Returns false.
+  bool Fail(Scene& scene, std::string why);
+
+ private:
+  bool ReplayWires(Scene& scene, const std::vector<Object*>& bySection);
+};
+
+}  // namespace tvx

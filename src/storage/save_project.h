@@ -1,0 +1,68 @@
+#pragma once
+// Writes the circuit on the workspace to its project file.
+//
+// A save never costs the stored project: the file is written to a temporary file
+// beside it, which replaces it only when every line was written. Any failure (a
+// component without a type name, a wire whose ends cannot be resolved, a write
+// error, a project name that is refused as a file name) leaves the old file as it
+// was, and Save returns false so the caller stays in the workspace.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/object_ref.h"
+
+namespace tvx {
+
+class AtomicTextFile;
+
+// The name of the workspace object that carries the SaveProject.
+inline constexpr std::string_view kSaveProjectObjectName = "SaveProject";
+
+class SaveProject : public Behaviour {
+ public:
+  // Rebuilt at every save.
+  int32_t ComponentCount = 0;      // children of the project object
+  int32_t NodeCount = 0;           // wire objects (tag "Line")
+  std::vector<ObjRef> Lines;       // the wire objects, in the order the scene lists them
+  std::vector<ObjRef> FROM;        // per wire: the component owning its output pin
+  std::vector<ObjRef> FROMCHILD;   // per wire: the output pin object
+  std::vector<ObjRef> TARGET;      // per wire: the component owning its input pin
+  std::vector<ObjRef> TARGETCHILD; // per wire: the input pin object
+  ObjRef Project;                  // the project object (tag "Project")
+
+  // Set by the loader when the workspace's load failed: the workspace then holds
+  // less than the file, so it must never be saved over it. Save refuses, and the
+  // way out of the workspace leaves without saving (SaveBeforeLeaving).
+  bool loadFailed = false;
+  std::string loadFailure;  // why the load failed
+  std::string saveFailure;  // why the last save stored nothing; empty after a good one
+
+  // The whole save: numbering, counting, wire ends, writing. Returns false when
+  // nothing was stored (the old file is kept).
+  bool Save();
+  // For the way out of the workspace: after a failed load, logs why nothing is
+  // saved and returns true (leave without saving); otherwise returns Save().
+  bool SaveBeforeLeaving();
+
+  // The steps of a save after the numbering.
+  bool GenerateOutput();
+  // The wire objects and their output ends. Fails when a wire is not three levels
+  // below a component.
+  bool FindLine();
+  // The input ends. Fails (and empties TARGET and TARGETCHILD) when a wire has no
+  // Line, no target, or a target without two levels of parents.
+  bool FindTarget();
+  // Writes the file through SaveFunc and commits it only when all went well.
+  bool GENERATE();
+  // Writes `s` and a line feed; false when the write failed.
+  bool SaveFunc(AtomicTextFile& streamwriter, std::string_view s);
+
+ private:
+  bool Fail(std::string_view why);
+  std::string line_;  // SaveFunc's buffer, reused for every line
+};
+
+}  // namespace tvx
