@@ -1,0 +1,102 @@
+// The scene setup: what each of the app's four scenes holds.
+#include "app/app_setup.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "app/workspace_scene.h"
+#include "platform/object.h"
+#include "platform/runtime.h"
+#include "platform/ui.h"
+#include "platform/ui_builder.h"
+#include "services/services_setup.h"
+#include "simulation/catalogue.h"
+#include "storage/project_library_name_label.h"
+#include "storage/project_library_setup.h"
+#include "storage/storage_setup.h"
+#include "workspace/app_exit.h"
+#include "workspace/editor_ui.h"
+#include "workspace/scene_navigation.h"
+
+namespace tvx {
+
+namespace {
+
+void BuildSplash(Scene& scene) {
+  scene.CreateObject("SplashController")->Add<FirstSceneController>();
+  Object* canvas = scene.CreateObject("SplashCanvas");
+  canvas->Add<UiCanvas>();
+  Object* title = scene.CreateObject("Title", canvas);
+  PlaceUi(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {900, 140});
+  auto* t = title->Add<UiText>();
+  t->text = "Tronivex";
+  t->fontSize = 96;
+  Object* subtitle = scene.CreateObject("Subtitle", canvas);
+  PlaceUi(subtitle, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {900, 60});
+  auto* s = subtitle->Add<UiText>();
+  s->text = "Logic circuit simulator";
+  s->fontSize = 32;
+  s->color = {0.7f, 0.75f, 0.82f, 1};
+}
+
+void BuildMainMenu(Scene& scene, const AppConfig& /*config*/) {
+  AddMainMenu(scene);
+  AddMenuServices(scene);
+  scene.CreateObject("BackKey")->Add<ExitAppScript>();
+}
+
+// One list entry per catalogue kind, in catalogue order.
+std::vector<std::pair<std::string, Template>> ComponentEntries(const ComponentTemplates& templates) {
+  std::vector<std::pair<std::string, Template>> entries;
+  for (const CatalogueEntry& e : Catalogue()) entries.emplace_back(std::string(e.typeName), templates.*e.field);
+  return entries;
+}
+
+// The top bar of a workspace: home on the left, the project name beside it.
+Object* AddTopBar(Scene& scene, const std::string& homeName, std::function<void()> goHome) {
+  Object* canvas = scene.CreateObject("WorkspaceCanvas");
+  canvas->Add<UiCanvas>();
+  MakeUiButton(canvas, homeName, "Home", {0, 1}, {0, 1}, {24, -24}, {150, 80}, std::move(goHome));
+  Object* label = scene.CreateObject("ProjectName", canvas);
+  PlaceUi(label, {0.5f, 1}, {0.5f, 1}, {0, -24}, {900, 80});
+  auto* t = label->Add<UiText>();
+  t->fontSize = 34;
+  return label;
+}
+
+void BuildWorkspace(Scene& scene, const ComponentTemplates& templates) {
+  BuildWorkspaceBase(scene, templates);
+  // The editor before the loader: the loader's final mode ("null") is then the
+  // last word, whatever the editor's objects do when they wake.
+  AddWorkspaceEditor(scene, ComponentEntries(templates));
+  AddProjectStorage(scene, templates);
+  Object* home = scene.CreateObject("GoMainMenu");
+  auto* go = home->Add<GoMainMenu>();
+  go->SaveObj = scene.Find("SaveProject");
+  Object* label = AddTopBar(scene, "HomeButton", CallOn(home, &GoMainMenu::GoHomeScene));
+  label->Add<ProjectName>();
+}
+
+void BuildExampleWorkspace(Scene& scene, const ComponentTemplates& templates) {
+  BuildWorkspaceBase(scene, templates);
+  AddWorkspaceEditor(scene, ComponentEntries(templates));
+  Object* nav = scene.CreateObject("Navigation");
+  nav->Add<GoMainMenuScript>();
+  nav->Add<GoHomeNormal>();
+  AddTopBar(scene, "HomeButton", CallOn(nav, &GoHomeNormal::GoHome));
+  AddExampleWorkspaceServices(scene);
+}
+
+}  // namespace
+
+void RegisterAppScenes(Runtime& runtime, const AppConfig& config) {
+  // The component templates belong to the scene setup and outlive every scene.
+  auto templates = std::make_shared<const ComponentTemplates>(MakeComponentTemplates());
+  runtime.RegisterScene("Splash", BuildSplash);
+  runtime.RegisterScene("MainMenu", [config](Scene& s) { BuildMainMenu(s, config); });
+  runtime.RegisterScene("Workspace", [templates](Scene& s) { BuildWorkspace(s, *templates); });
+  runtime.RegisterScene("ExampleWorkspace", [templates](Scene& s) { BuildExampleWorkspace(s, *templates); });
+}
+
+}  // namespace tvx

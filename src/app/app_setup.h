@@ -1,0 +1,24 @@
+#pragma once
+// The scene setup of the whole app: which objects and behaviours each scene holds.
+// Used unchanged by the desktop app, tronivex-sim and the tests.
+#include <string>
+
+namespace tvx {
+
+class Runtime;
+
+struct AppConfig {
+  std::string examplesUrl;  // the examples index address
+};
+
+// Scene indices, as the app uses them.
+enum SceneIndex : int { kSplashScene = 0, kMainMenuScene = 1, kWorkspaceScene = 2, kExampleWorkspaceScene = 3 };
+
+// The configuration from the settings file in the data directory and the
+// environment (TRONIVEX_EXAMPLES_URL); by default the bundled examples index.
+AppConfig LoadAppConfig(const std::string& dataDir);
+
+// Registers scenes 0 to 3 on the runtime (nothing is loaded).
+void RegisterAppScenes(Runtime& runtime, const AppConfig& config);
+
+}  // namespace tvx

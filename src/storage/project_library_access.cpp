@@ -1,0 +1,56 @@
+#include "storage/project_library_access.h"
+
+#include "platform/filesystem.h"
+#include "platform/object.h"
+#include "platform/preferences.h"
+#include "platform/runtime.h"
+#include "platform/ui.h"
+#include "storage/project_paths.h"
+#include "workspace/panel_controller.h"
+
+namespace tvx {
+
+namespace {
+constexpr const char* kOpeningPath = "OpeningPath";  // read and emptied by the workspace's loader
+constexpr int kWorkspaceSceneIndex = 2;
+}  // namespace
+
+PanelController* MenuPanels(const Behaviour& asker) {
+  Object* controller = asker.scene().Find("Controller");
+  PanelController* panels = controller ? controller->Get<PanelController>() : nullptr;
+  if (!panels) asker.Log("No PanelController on \"Controller\"");
+  return panels;
+}
+
+UiText* LabelOf(const ObjRef& labelObject) {
+  Object* o = labelObject.get();
+  return o ? o->Get<UiText>() : nullptr;
+}
+
+std::string LabelText(const ObjRef& labelObject) {
+  const UiText* label = LabelOf(labelObject);
+  return label ? label->text : std::string();
+}
+
+std::optional<std::string> LibraryProjectPath(const Behaviour& asker, const std::string& name) {
+  const FileSystem* files = asker.runtime().platform().files;
+  if (!files) {
+    asker.Log("No file system: project \"" + name + "\" not touched");
+    return std::nullopt;
+  }
+  std::optional<std::string> path = ProjectFilePath(files->DataDir(), name);
+  if (!path) asker.Log("Refused project name \"" + name + "\"");
+  return path;
+}
+
+void OpenInWorkspace(Runtime& runtime, const std::string& path) {
+  if (PreferenceStore* prefs = runtime.platform().prefs) {
+    prefs->SetString(kOpeningPath, path);
+  } else {
+    runtime.Log("No preference store: cannot hand the project to the workspace");
+    return;
+  }
+  runtime.LoadScene(kWorkspaceSceneIndex);
+}
+
+}  // namespace tvx

@@ -1,0 +1,241 @@
+#include "storage/project_library_setup.h"
+
+#include <functional>
+#include <string>
+
+#include "platform/object.h"
+#include "platform/runtime.h"
+#include "platform/scene.h"
+#include "platform/templates.h"
+#include "platform/ui_builder.h"
+#include "platform/ui.h"
+#include "storage/project_library.h"
+#include "storage/project_library_create.h"
+#include "storage/project_library_open.h"
+#include "workspace/panel_controller.h"
+
+namespace tvx {
+
+namespace {
+
+constexpr Color kAccent{0.25f, 0.55f, 1.0f, 1};
+constexpr Color kPlain{0.24f, 0.26f, 0.31f, 1};
+constexpr Color kDanger{0.80f, 0.24f, 0.22f, 1};
+constexpr Color kDimText{0.59f, 0.62f, 0.69f, 1};
+constexpr Color kColumn{0.11f, 0.12f, 0.15f, 0.96f};
+constexpr Color kCard{0.15f, 0.16f, 0.20f, 0.99f};
+constexpr Color kEntry{0.18f, 0.20f, 0.24f, 1};
+
+constexpr Vec2 kColumnSize{560, 800};
+constexpr float kColumnTop = -150;  // below the title
+constexpr Vec2 kListSize{520, 690};
+constexpr float kEntryWidth = 520;
+constexpr float kEntryHeight = 72;
+
+Object* UiBox(Scene& scene, const std::string& name, Object* parent, Vec2 anchor, Vec2 pivot, Vec2 position,
+              Vec2 size) {
+  Object* o = scene.CreateObject(name, parent);
+  PlaceUi(o, anchor, pivot, position, size);
+  return o;
+}
+
+UiText* Text(Scene& scene, const std::string& name, Object* parent, Vec2 anchor, Vec2 pivot, Vec2 position,
+             Vec2 size, const std::string& text, float fontSize, UiText::Align align, Color color = colors::kWhite) {
+  auto* t = UiBox(scene, name, parent, anchor, pivot, position, size)->Add<UiText>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->align = align;
+  t->color = color;
+  return t;
+}
+
+Object* Icon(Scene& scene, Object* parent, const std::string& sprite, Vec2 position, float side) {
+  Object* o = UiBox(scene, "Icon", parent, {0, 0.5f}, {0, 0.5f}, position, {side, side});
+  o->Add<UiImage>()->sprite = sprite;
+  return o;
+}
+
+// A button with a centred caption, calling `onClick`.
+void Button(Object* parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size,
+            const std::string& caption, Color color, std::function<void()> onClick) {
+  Object* o = MakeUiButton(parent, name, caption, anchor, pivot, position, size, std::move(onClick));
+  o->Get<UiButton>()->color = color;
+}
+
+// Calls CreateProject.OpenPanel on the create dialog, while it exists, and puts
+// the keyboard on its name field.
+std::function<void()> OpenCreatePanel(ObjRef createPanel, ObjRef nameField) {
+  return [createPanel, nameField] {
+    Object* p = createPanel.get();
+    auto* create = p ? p->Get<CreateProject>() : nullptr;
+    if (!create) return;
+    create->OpenPanel();
+    if (nameField) p->scene().runtime().SetFocusedTextInput(nameField.get());
+  };
+}
+
+// An entry row: icon, then its label as the first child.
+Object* EntryRow(Scene& scene, const std::string& name, const std::string& text, const std::string& sprite,
+                 Color color) {
+  Object* o = UiBox(scene, name, nullptr, {0.5f, 1}, {0.5f, 1}, {}, {kEntryWidth, kEntryHeight});
+  o->Add<UiButton>()->color = color;
+  Text(scene, "Label", o, {0, 0.5f}, {0, 0.5f}, {72, 0}, {kEntryWidth - 96, kEntryHeight}, text, 24,
+       UiText::Align::Left);
+  Icon(scene, o, sprite, {22, 0}, 34);
+  return o;
+}
+
+ProjectListTemplates EntryTemplates(ObjRef container, ObjRef createPanel, ObjRef nameField) {
+  ProjectListTemplates t;
+  t.Container = container;
+  t.Gap = Template("Gap", [](Scene& scene) {
+    return UiBox(scene, "Gap", nullptr, {0.5f, 1}, {0.5f, 1}, {}, {kEntryWidth, 4});
+  });
+  t.ProjectObj = Template("ProjectEntry", [](Scene& scene) {
+    Object* o = EntryRow(scene, "ProjectEntry", "", "Icon.File", kEntry);
+    o->Add<OpenProjectButton>();
+    o->Get<UiButton>()->onClick = CallOn(o, &OpenProjectButton::OPENPROJECT);
+    return o;
+  });
+  t.CreateObj = Template("CreateEntry", [createPanel, nameField](Scene& scene) {
+    Object* o = EntryRow(scene, "CreateEntry", "New project", "Icon.Plus", Color{0.16f, 0.26f, 0.42f, 1});
+    o->Get<UiButton>()->onClick = OpenCreatePanel(createPanel, nameField);
+    return o;
+  });
+  t.NoProject = Template("NoProjectEntry", [](Scene& scene) {
+    Object* o = UiBox(scene, "NoProjectEntry", nullptr, {0.5f, 1}, {0.5f, 1}, {}, {kEntryWidth, 140});
+    Text(scene, "Label", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {kEntryWidth, 40}, "No projects yet", 24,
+         UiText::Align::Center, kDimText);
+    Text(scene, "Hint", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -28}, {kEntryWidth, 30},
+         "Start one with New project", 18, UiText::Align::Center, kDimText);
+    return o;
+  });
+  return t;
+}
+
+// A column card with its title and a scroll list named `listName`; returns the
+// list's content object.
+Object* Column(Scene& scene, Object* canvas, const std::string& name, float x, const std::string& title,
+               const std::string& listName) {
+  Object* column = UiBox(scene, name, canvas, {0, 1}, {0, 1}, {x, kColumnTop}, kColumnSize);
+  auto* look = column->Add<UiPanel>();
+  look->color = kColumn;
+  look->cornerRadius = 18;
+  Text(scene, "Title", column, {0, 1}, {0, 1}, {28, -26}, {300, 44}, title, 28, UiText::Align::Left);
+  Object* list = UiBox(scene, listName, column, {0.5f, 0}, {0.5f, 0}, {0, 20}, kListSize);
+  Object* content = UiBox(scene, "Content", list, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, kListSize);
+  auto* scroll = list->Add<UiScrollList>();
+  scroll->content = content;
+  scroll->spacing = 10;
+  return content;
+}
+
+// Dims the menu and takes its presses while either dialog is up, so one dialog is
+// never opened under the other and the lists cannot be used behind a dialog.
+class DialogBackdrop : public Behaviour {
+ public:
+  ObjRef backdrop, first, second;
+  void LateUpdate() override {
+    const bool up = (first && first->activeSelf()) || (second && second->activeSelf());
+    if (backdrop && backdrop->activeSelf() != up) backdrop->SetActive(up);
+  }
+};
+
+Object* Dialog(Scene& scene, Object* canvas, const std::string& name, Vec2 size) {
+  Object* panel = UiBox(scene, name, canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, size);
+  auto* look = panel->Add<UiPanel>();
+  look->color = kCard;
+  look->cornerRadius = 20;
+  return panel;
+}
+
+Object* AddCreatePanel(Scene& scene, Object* canvas, ObjRef& nameLabel) {
+  Object* panel = Dialog(scene, canvas, "CreatePanel", {720, 340});
+  panel->Add<CreateProject>();
+  Text(scene, "Title", panel, {0.5f, 1}, {0.5f, 1}, {0, -32}, {640, 44}, "New project", 32, UiText::Align::Center);
+  Text(scene, "Prompt", panel, {0.5f, 1}, {0.5f, 1}, {0, -84}, {640, 30}, "Give your circuit a name", 19,
+       UiText::Align::Center, kDimText);
+  Object* name = UiBox(scene, "CreateProjectName", panel, {0.5f, 1}, {0.5f, 1}, {0, -134}, {620, 68});
+  auto* text = name->Add<UiText>();
+  text->fontSize = 26;
+  text->align = UiText::Align::Left;
+  auto* input = name->Add<UiTextInput>();
+  input->placeholder = "Project name";
+  nameLabel = name;
+
+  Button(panel, "CreateCancelButton", {0.5f, 0}, {1, 0}, {-10, 36}, {240, 64}, "Cancel", kPlain,
+         CallOn(panel, &CreateProject::Cancel));
+  Button(panel, "CreateButton", {0.5f, 0}, {0, 0}, {10, 36}, {240, 64}, "Create", kAccent,
+         CallOn(panel, &CreateProject::Create));
+  return panel;
+}
+
+Object* AddOpenPanel(Scene& scene, Object* canvas, ObjRef& nameLabel) {
+  Object* panel = Dialog(scene, canvas, "OpenPanel", {720, 320});
+  panel->Add<OpenProjectPanelController>();
+  Object* icon = UiBox(scene, "Icon", panel, {0.5f, 1}, {0.5f, 1}, {0, -28}, {44, 44});
+  icon->Add<UiImage>()->sprite = "Icon.Folder";
+  Text(scene, "Title", panel, {0.5f, 1}, {0.5f, 1}, {0, -80}, {640, 28}, "Open project", 18, UiText::Align::Center,
+       kDimText);
+  auto* name = Text(scene, "OpenProjectName", panel, {0.5f, 1}, {0.5f, 1}, {0, -110}, {640, 60}, "", 34,
+                    UiText::Align::Center);
+  nameLabel = name->object();
+
+  const Vec2 size{200, 64};
+  using Panel = OpenProjectPanelController;
+  Button(panel, "DeleteButton", {0.5f, 0}, {0.5f, 0}, {-215, 32}, size, "Delete", kDanger,
+         CallOn(panel, &Panel::DeleteProject));
+  Button(panel, "OpenCancelButton", {0.5f, 0}, {0.5f, 0}, {0, 32}, size, "Cancel", kPlain, CallOn(panel, &Panel::Cancel));
+  Button(panel, "OpenButton", {0.5f, 0}, {0.5f, 0}, {215, 32}, size, "Open", kAccent,
+         CallOn(panel, &Panel::OpenProject));
+  return panel;
+}
+
+}  // namespace
+
+void AddMainMenu(Scene& scene) {
+  Object* canvas = scene.CreateObject("MainMenuCanvas");
+  canvas->Add<UiCanvas>();
+
+  Text(scene, "MenuTitle", canvas, {0, 1}, {0, 1}, {60, -36}, {700, 60}, "Tronivex", 46, UiText::Align::Left);
+  Text(scene, "MenuSubtitle", canvas, {0, 1}, {0, 1}, {62, -92}, {700, 30}, "Logic circuit simulator", 20,
+       UiText::Align::Left, kDimText);
+
+  Object* recent = Column(scene, canvas, "RecentColumn", 60, "Recent", "RecentList");
+  Object* all = Column(scene, canvas, "AllProjectsColumn", 680, "All projects", "AllProjectsList");
+
+  // Dialogs last, so they are drawn and hit above the lists.
+  Object* dialogs = scene.CreateObject("Dialogs", canvas);
+  Object* backdrop = UiBox(scene, "DialogBackdrop", dialogs, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {20000, 20000});
+  auto* dim = backdrop->Add<UiPanel>();
+  dim->color = Color{0, 0, 0, 0.5f};
+  dim->cornerRadius = 0;
+  backdrop->SetActive(false);
+  ObjRef createName, openName;
+  Object* createPanel = AddCreatePanel(scene, dialogs, createName);
+  Object* openPanel = AddOpenPanel(scene, dialogs, openName);
+  auto* modal = dialogs->Add<DialogBackdrop>();
+  modal->backdrop = backdrop;
+  modal->first = createPanel;
+  modal->second = openPanel;
+
+  // Creating is offered even when there is no project yet (no create entry then).
+  Button(all->parent()->parent(), "NewProjectButton", {1, 1}, {1, 1}, {-24, -22}, {200, 52}, "New project", kAccent,
+         OpenCreatePanel(createPanel, createName));
+
+  // Behaviours wake in the order they are added: the directory before the listing.
+  Object* controller = scene.CreateObject("Controller", canvas);
+  controller->Add<CreateDataPath>();
+  controller->Add<Projects>();
+  auto* allList = controller->Add<AllProjectsController>();
+  static_cast<ProjectListTemplates&>(*allList) = EntryTemplates(all, createPanel, createName);
+  auto* recentList = controller->Add<RecentProjectsController>();
+  static_cast<ProjectListTemplates&>(*recentList) = EntryTemplates(recent, createPanel, createName);
+  auto* panels = controller->Add<PanelController>();
+  panels->CreateProjectPanel = createPanel;
+  panels->CreateProjectName = createName;
+  panels->OpenProjectPanel = openPanel;
+  panels->OpenProjectName = openName;
+}
+
+}  // namespace tvx

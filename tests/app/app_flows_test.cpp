@@ -1,0 +1,263 @@
+// Whole flows through the app's scene setup, driven as a user would: presses on
+// the UI and on the world at their screen positions, the back key, typed text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app_setup.h"
+#include "platform/debug_log.h"
+#include "platform/drawing.h"
+#include "platform/object.h"
+#include "platform/platform_services.h"
+#include "platform/preferences.h"
+#include "platform/runtime.h"
+#include "platform/temp_dir.h"
+#include "platform/ui.h"
+#include "simulation/pin_records.h"
+#include "workspace/generate_component.h"
+
+namespace tvx {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double kDt = 1.0 / 60;
+
+class AppFlow : public ::testing::Test {
+ protected:
+  void Start() {
+    services = MakeTestPlatform(dir.path());
+    runtime = std::make_unique<Runtime>(services->view());
+    RegisterAppScenes(*runtime, LoadAppConfig(dir.path()));
+    runtime->LoadSceneNow(kSplashScene);
+  }
+  void TearDown() override {
+    runtime.reset();
+    services.reset();
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) runtime->Step(kDt);
+  }
+  // Steps until the given scene is loaded (bounded).
+  void StepUntilScene(int index, int maxFrames = 400) {
+    for (int i = 0; i < maxFrames && runtime->sceneIndex() != index; ++i) runtime->Step(kDt);
+    ASSERT_EQ(runtime->sceneIndex(), index);
+  }
+  Scene& scene() { return runtime->scene(); }
+  Object* Need(const std::string& path) {
+    Object* o = scene().FindPath(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o;
+  }
+  void TapScreen(Vec2 p) {
+    runtime->PushTouchDown(0, p);
+    runtime->PushTouchUp(0, p);
+    Steps(1);
+  }
+  void TapUi(const std::string& path) {
+    Object* o = Need(path);
+    if (!o) return;
+    Rect r = ScreenRectOf(o, *runtime);
+    TapScreen({r.x + r.w / 2, r.y + r.h / 2});
+  }
+  Vec2 ScreenOf(Object* worldObject) { return MainCamera(scene())->WorldToScreen(worldObject->WorldPosition()); }
+  std::vector<std::string> EntryLabels(const std::string& listPath) {
+    std::vector<std::string> out;
+    Object* content = Need(listPath + "/Content");
+    if (!content) return out;
+    for (Object* e : content->children()) {
+      if (e->destroyPending()) continue;
+      Object* label = e->FindChild("Label");
+      UiText* t = label ? label->Get<UiText>() : nullptr;
+      out.push_back(e->name() + (t && e->name() == "ProjectEntry" ? ":" + t->text : ""));
+    }
+    return out;
+  }
+  int LogCount(const std::string& line) {
+    const auto& lines = services->log->Captured();
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+  }
+  std::string ProjectPath(const std::string& name) { return dir.path() + "/Projects/" + name + ".tronivexprj"; }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  void WriteProjectFile(const std::string& name, int secondsAgo) {
+    fs::create_directories(dir.path() + "/Projects");
+    std::ofstream(ProjectPath(name)) << "<TRONIVEX>\n<PROJECTNAME>\n" << name
+                                     << "\n</PROJECTNAME>\n<COMPONENTCOUNT>\n0\n</COMPONENTCOUNT>\n<NODECOUNT>\n0\n"
+                                        "</NODECOUNT>\n<CAMERA>\n<POSX>\n0\n</POSX>\n<POSY>\n0\n</POSY>\n<POSZ>\n0\n"
+                                        "</POSZ>\n<orthographicSize>\n15\n</orthographicSize>\n</CAMERA>\n<NODE>\n"
+                                        "<NODECOUNT>\n0\n</NODECOUNT>\n</NODE>\n</TRONIVEX>\n";
+    fs::last_write_time(ProjectPath(name), fs::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
+  }
+  // Places a component through its entry in the component list, as a press on it does.
+  Object* Place(const std::string& typeName) {
+    Object* entry = Need("ComponentList/" + typeName);
+    size_t before = scene().FindWithTag("Project")->childCount();
+    entry->Get<GenerateComponent>()->Clicked();
+    Object* project = scene().FindWithTag("Project");
+    EXPECT_EQ(project->childCount(), before + 1);
+    return project->children().back();
+  }
+  void Drag(Object* body, Vec2 by) {
+    Vec2 from = ScreenOf(body);
+    runtime->PushTouchDown(0, from);
+    Steps(1);
+    runtime->PushTouchMove(0, from + by);
+    Steps(1);
+    runtime->PushTouchUp(0, from + by);
+    Steps(1);
+  }
+
+  testing::TempDir dir;
+  std::unique_ptr<PlatformServices> services;
+  std::unique_ptr<Runtime> runtime;
+};
+
+TEST_F(AppFlow, FreshStartShowsTheSplashThenTheMenuWithBothPlaceholders) {
+  Start();
+  Steps(60);  // one second: still the splash
+  EXPECT_EQ(runtime->sceneIndex(), kSplashScene);
+  StepUntilScene(kMainMenuScene, 40);
+  EXPECT_GE(runtime->time(), 1.5 - 1e-9);
+  Steps(1);
+  EXPECT_EQ(EntryLabels("RecentList"), (std::vector<std::string>{"NoProjectEntry"}));
+  EXPECT_EQ(EntryLabels("AllProjectsList"), (std::vector<std::string>{"NoProjectEntry"}));
+  EXPECT_EQ(LogCount("There is no project"), 2);
+}
+
+TEST_F(AppFlow, CreateBuildSaveByTheBackKeyAndFindItFirstInTheMenu) {
+  Start();
+  StepUntilScene(kMainMenuScene);
+  Steps(1);
+  TapUi("NewProjectButton");
+  Steps(12);
+  runtime->PushText("  Lamp  ");
+  Steps(1);
+  TapUi("CreateButton");
+  StepUntilScene(kWorkspaceScene, 30);
+
+  // The file holds the name as typed; the workspace carries the trimmed name.
+  const std::string file = ProjectPath("Lamp");
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_NE(Read(file).find("<PROJECTNAME>\n  Lamp  \n</PROJECTNAME>"), std::string::npos);
+  EXPECT_EQ(services->prefs->GetString("OpeningPath"), "");
+  Steps(1);
+  EXPECT_EQ(scene().FindWithTag("Project")->name(), "Lamp");
+  EXPECT_EQ(Need("WorkspaceCanvas/ProjectName")->Get<UiText>()->text, "Lamp");
+
+  // A toggle moved to the left, a lamp at the centre, a wire between them.
+  Object* toggle = Place("ToggleButton");
+  Steps(12);  // the list closes
+  Drag(toggle, {-300, 0});
+  Object* lamp = Place("OneBitMonitor");
+  Steps(12);
+  TapUi("EditorCanvas/Dock/GenerateLine");
+  TapScreen(ScreenOf(toggle->FindChild("Out")->FindChild("PinHole")));
+  TapScreen(ScreenOf(lamp->FindChild("In")->FindChild("PinHole")));
+  EXPECT_EQ(scene().CountWithTag("Line"), 1u);
+  // Grabbing the toggle to move it pressed it once; each press flips it, in any mode.
+  auto level = [](Object* component, const char* pin) {
+    return component->FindChild(pin)->FindChild("PinHole")->Get<PinState>()->pinState;
+  };
+  const bool before = level(toggle, "Out");
+  TapScreen(ScreenOf(toggle));
+  Steps(2);
+  EXPECT_NE(level(toggle, "Out"), before);
+  EXPECT_EQ(level(lamp, "In"), level(toggle, "Out"));
+  TapScreen(ScreenOf(toggle));
+  Steps(2);
+  EXPECT_EQ(level(lamp, "In"), before);
+
+  runtime->PushKeyDown(Key::Escape);
+  StepUntilScene(kMainMenuScene, 3);
+  const std::string saved = Read(file);
+  EXPECT_NE(saved.find("<TYPE>\nToggleButton\n</TYPE>"), std::string::npos);
+  EXPECT_NE(saved.find("<TYPE>\nOneBitMonitor\n</TYPE>"), std::string::npos);
+  EXPECT_NE(saved.find("<FROMCHILD0>\nOut\n</FROMCHILD0>"), std::string::npos);
+  EXPECT_NE(saved.find("<TARGETCHILD0>\nIn\n</TARGETCHILD0>"), std::string::npos);
+  Steps(1);
+  ASSERT_GE(EntryLabels("RecentList").size(), 2u);
+  EXPECT_EQ(EntryLabels("RecentList")[1], "ProjectEntry:Lamp");
+}
+
+TEST_F(AppFlow, ListsShowEveryProjectAndTheFiveNewest) {
+  const char* names[] = {"a", "b", "c", "d", "e", "f", "g"};
+  for (int i = 0; i < 7; ++i) WriteProjectFile(names[i], 100 - i * 10);  // g is the newest
+  Start();
+  StepUntilScene(kMainMenuScene);
+  Steps(1);
+  EXPECT_EQ(EntryLabels("AllProjectsList"),
+            (std::vector<std::string>{"Gap", "ProjectEntry:a", "ProjectEntry:b", "ProjectEntry:c", "ProjectEntry:d",
+                                      "ProjectEntry:e", "ProjectEntry:f", "ProjectEntry:g", "CreateEntry"}));
+  EXPECT_EQ(EntryLabels("RecentList"),
+            (std::vector<std::string>{"Gap", "ProjectEntry:g", "ProjectEntry:f", "ProjectEntry:e", "ProjectEntry:d",
+                                      "ProjectEntry:c", "CreateEntry"}));
+}
+
+TEST_F(AppFlow, CreatingWithAnExistingNameChangesNothing) {
+  WriteProjectFile("Lamp", 50);
+  const std::string before = Read(ProjectPath("Lamp"));
+  Start();
+  StepUntilScene(kMainMenuScene);
+  Steps(1);
+  TapUi("NewProjectButton");
+  Steps(12);
+  runtime->PushText(" Lamp");
+  Steps(1);
+  TapUi("CreateButton");
+  Steps(30);
+  EXPECT_EQ(runtime->sceneIndex(), kMainMenuScene);
+  EXPECT_EQ(LogCount("There is already a project named....."), 1);
+  EXPECT_EQ(Read(ProjectPath("Lamp")), before);
+  EXPECT_TRUE(Need("CreatePanel")->activeInHierarchy());  // the panel stays open
+}
+
+TEST_F(AppFlow, DeletingTheOnlyProjectLeavesThePlaceholders) {
+  WriteProjectFile("Only", 10);
+  Start();
+  StepUntilScene(kMainMenuScene);
+  Steps(1);
+  TapUi("AllProjectsList/Content/ProjectEntry");
+  Steps(12);
+  EXPECT_EQ(Need("OpenProjectName")->Get<UiText>()->text, "Only");
+  TapUi("DeleteButton");
+  Steps(13);
+  EXPECT_FALSE(fs::exists(ProjectPath("Only")));
+  EXPECT_EQ(LogCount("Project Deleted"), 1);
+  EXPECT_EQ(EntryLabels("RecentList"), (std::vector<std::string>{"NoProjectEntry"}));
+  EXPECT_EQ(EntryLabels("AllProjectsList"), (std::vector<std::string>{"NoProjectEntry"}));
+}
+
+TEST_F(AppFlow, OpeningAProjectAndLeavingWhilePausedKeepsTheMenuAlive) {
+  WriteProjectFile("Clock", 10);
+  Start();
+  StepUntilScene(kMainMenuScene);
+  Steps(1);
+  TapUi("AllProjectsList/Content/ProjectEntry");
+  Steps(12);
+  TapUi("OpenButton");
+  StepUntilScene(kWorkspaceScene, 30);
+  Steps(1);
+  EXPECT_EQ(scene().FindWithTag("Project")->name(), "Clock");
+  TapUi("PauseControl/PauseButton");
+  EXPECT_EQ(runtime->timeScale(), 0);
+  TapUi("WorkspaceCanvas/HomeButton");
+  StepUntilScene(kMainMenuScene, 3);
+  EXPECT_EQ(runtime->timeScale(), 1);
+  Steps(1);
+  TapUi("NewProjectButton");
+  Steps(12);
+  EXPECT_FLOAT_EQ(Need("CreatePanel")->localScale().x, 1.0f);  // the opening animation ran
+}
+
+}  // namespace
+}  // namespace tvx
