@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "app/workspace_scene.h"
+#include "examples/examples_setup.h"
 #include "platform/object.h"
+#include "platform/preferences.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
 #include "platform/ui_builder.h"
@@ -40,8 +42,9 @@ void BuildSplash(Scene& scene) {
   s->color = {0.7f, 0.75f, 0.82f, 1};
 }
 
-void BuildMainMenu(Scene& scene, const AppConfig& /*config*/) {
+void BuildMainMenu(Scene& scene, const AppConfig& config) {
   AddMainMenu(scene);
+  AddExamplesList(scene, config.examplesUrl);
   AddMenuServices(scene);
   scene.CreateObject("BackKey")->Add<ExitAppScript>();
 }
@@ -85,7 +88,12 @@ void BuildExampleWorkspace(Scene& scene, const ComponentTemplates& templates) {
   nav->Add<GoMainMenuScript>();
   nav->Add<GoHomeNormal>();
   AddTopBar(scene, "HomeButton", CallOn(nav, &GoHomeNormal::GoHome));
-  AddExampleWorkspaceServices(scene);
+  AddExampleWorkspace(scene, templates);
+  // The connectivity check guards examples that come over the network; a bundled
+  // example opens offline, so the check would only quit the app under the user.
+  const PreferenceStore* prefs = scene.runtime().platform().prefs;
+  const std::string url = prefs ? prefs->GetString("ProjectUrl") : "";
+  if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) AddExampleWorkspaceServices(scene);
 }
 
 }  // namespace

@@ -149,12 +149,13 @@ void UiRenderer::DrawObject(ImDrawList* dl, const Object* o, const Runtime& rt, 
   const float w = r.x1 - r.x0, h = r.y1 - r.y0;
   if (w < 0.5f || h < 0.5f) return;
   const float scaleX = std::abs(o->WorldScale().x);
+  const float ui = UiScale(rt);  // reference-screen units to pixels
   const float cx = (r.x0 + r.x1) * 0.5f, cy = (r.y0 + r.y1) * 0.5f;
   const bool fullScreen =
       rect.x <= 0 && rect.y <= 0 && rect.w >= static_cast<float>(rt.screenWidth()) && rect.h >= screenH;
 
   if (panel && !button) {
-    const float rounding = fullScreen ? 0 : std::min({panel->cornerRadius, w * 0.5f, h * 0.5f});
+    const float rounding = fullScreen ? 0 : std::min({panel->cornerRadius * ui, w * 0.5f, h * 0.5f});
     const ImU32 col = c::Pack(panel->color);
     if (!fullScreen && panel->color.a > 0.85f && w > 40 && h > 40) SoftShadow(dl, a, b, rounding, 1.0f);
     dl->AddRectFilled(a, b, col, rounding);
@@ -162,7 +163,7 @@ void UiRenderer::DrawObject(ImDrawList* dl, const Object* o, const Runtime& rt, 
   }
 
   if (button) {
-    const float rounding = panel ? std::min({panel->cornerRadius, w * 0.5f, h * 0.5f}) : std::min(12.0f, h * 0.3f);
+    const float rounding = panel ? std::min({panel->cornerRadius * ui, w * 0.5f, h * 0.5f}) : std::min(12.0f, h * 0.3f);
     ImU32 col = c::Pack(button->color);
     const bool hovered = pointer.hovered == o && button->interactable;
     const bool pressed = hovered && pointer.pressed == o;
@@ -188,7 +189,7 @@ void UiRenderer::DrawObject(ImDrawList* dl, const Object* o, const Runtime& rt, 
     ImU32 border = focused ? c::kAccent : hovered ? c::Shade(c::kFieldStroke, 0.25f) : c::kFieldStroke;
     dl->AddRect(a, b, border, rounding, 0, focused ? 2.0f : 1.0f);
     const std::string& value = text ? text->text : std::string();
-    const float px = text ? text->fontSize : std::min(22.0f, h * 0.5f);
+    const float px = text ? text->fontSize * ui : std::min(22.0f, h * 0.5f);
     const float pad = std::max(8.0f, h * 0.25f);
     dl->PushClipRect({a.x + 2, a.y}, {b.x - 2, b.y}, true);
     float textW = fonts_.Measure(value, px).x;
@@ -261,7 +262,7 @@ void UiRenderer::DrawObject(ImDrawList* dl, const Object* o, const Runtime& rt, 
 
   if (text && !input && !text->text.empty() && scaleX > 0.05f) {
     // A caption under a picture keeps to the room left for it.
-    const float px = captioned && !sideBySide ? std::min(text->fontSize, (textB.y - textA.y) * 0.62f) : text->fontSize;
+    const float px = captioned && !sideBySide ? std::min(text->fontSize * ui, (textB.y - textA.y) * 0.62f) : text->fontSize * ui;
     const ImFont* font = fonts_.ForSize(px);
     if (!font) return;
     const int first = dl->VtxBuffer.Size;

@@ -7,12 +7,20 @@ namespace tvx {
 
 void UiCanvas::Awake() { scene().RegisterCanvas(object()); }
 
+float UiScale(const Runtime& rt) {
+  const float w = static_cast<float>(rt.screenWidth()) / kUiReferenceSize.x;
+  const float h = static_cast<float>(rt.screenHeight()) / kUiReferenceSize.y;
+  const float s = w < h ? w : h;
+  return s > 0 ? s : 1;
+}
+
 Rect ScreenRectOf(const Object* o, const Runtime& rt) {
   const UiRect* r = o ? o->Get<UiRect>() : nullptr;
   if (!r) return {0, 0, static_cast<float>(rt.screenWidth()), static_cast<float>(rt.screenHeight())};
   Rect parent = ScreenRectOf(o->parent(), rt);
-  Vec3 parentScale = o->parent() ? o->parent()->WorldScale() : Vec3{1, 1, 1};
-  Vec3 scale = o->WorldScale();
+  const float k = UiScale(rt);
+  Vec3 parentScale = o->parent() ? o->parent()->WorldScale() * k : Vec3{k, k, k};
+  Vec3 scale = o->WorldScale() * k;
   float w = r->size.x * scale.x, h = r->size.y * scale.y;
   float ax = parent.x + r->anchor.x * parent.w + r->position.x * parentScale.x;
   float ay = parent.y + r->anchor.y * parent.h + r->position.y * parentScale.y;

@@ -36,6 +36,11 @@ class UiRect : public Behaviour {
   Vec2 size{100, 40};
 };
 
+// UI is laid out for a 1920x1080 reference screen and scaled uniformly to fit the
+// actual one, so every layout fits any window and stays crisp on dense displays.
+inline constexpr Vec2 kUiReferenceSize{1920, 1080};
+float UiScale(const Runtime& runtime);
+
 // The screen rectangle of an object with a UiRect (the screen when it has none).
 Rect ScreenRectOf(const Object* object, const Runtime& runtime);
 

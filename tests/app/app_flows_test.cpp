@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app_setup.h"
@@ -18,6 +19,8 @@
 #include "platform/preferences.h"
 #include "platform/runtime.h"
 #include "platform/temp_dir.h"
+#include "platform/system_services.h"
+#include "platform/test_system.h"
 #include "platform/ui.h"
 #include "simulation/pin_records.h"
 #include "workspace/generate_component.h"
@@ -31,7 +34,7 @@ constexpr double kDt = 1.0 / 60;
 class AppFlow : public ::testing::Test {
  protected:
   void Start() {
-    services = MakeTestPlatform(dir.path());
+    if (!services) services = MakeTestPlatform(dir.path());
     runtime = std::make_unique<Runtime>(services->view());
     RegisterAppScenes(*runtime, LoadAppConfig(dir.path()));
     runtime->LoadSceneNow(kSplashScene);
@@ -47,6 +50,16 @@ class AppFlow : public ::testing::Test {
   void StepUntilScene(int index, int maxFrames = 400) {
     for (int i = 0; i < maxFrames && runtime->sceneIndex() != index; ++i) runtime->Step(kDt);
     ASSERT_EQ(runtime->sceneIndex(), index);
+  }
+  // Steps until `done` holds: HTTP completions come from a worker thread, so this
+  // waits in real time too (bounded).
+  template <class Pred>
+  bool StepUntil(Pred done) {
+    for (int i = 0; i < 2000 && !done(); ++i) {
+      runtime->Step(kDt);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
   }
   Scene& scene() { return runtime->scene(); }
   Object* Need(const std::string& path) {
@@ -257,6 +270,28 @@ TEST_F(AppFlow, OpeningAProjectAndLeavingWhilePausedKeepsTheMenuAlive) {
   TapUi("NewProjectButton");
   Steps(12);
   EXPECT_FLOAT_EQ(Need("CreatePanel")->localScale().x, 1.0f);  // the opening animation ran
+}
+
+TEST_F(AppFlow, BundledExamplesListAndOpenOfflineWithoutQuitting) {
+  services = MakeTestPlatform(dir.path());
+  services->recordingSystem->SetReachable(false);
+  Start();
+  StepUntilScene(kMainMenuScene);
+  ASSERT_TRUE(StepUntil([&] { return Need("ExamplesList/Content")->childCount() > 1; }));
+  std::vector<std::string> entries;
+  for (Object* e : Need("ExamplesList/Content")->children()) entries.push_back(e->name());
+  ASSERT_GE(entries.size(), 8u);  // the spacer and the seven bundled examples
+  EXPECT_EQ(entries[0], "Gap");
+  TapUi("ExamplesList/Content/ExampleEntry");
+  StepUntilScene(kExampleWorkspaceScene, 3);
+  ASSERT_TRUE(StepUntil([&] { return scene().FindWithTag("Project")->childCount() > 0; }));
+  EXPECT_GT(scene().FindWithTag("Project")->childCount(), 0u);
+  EXPECT_GT(scene().CountWithTag("Line"), 0u);
+  Steps(60 * 6);  // past the connectivity check's quit delay
+  EXPECT_FALSE(services->system->QuitRequested());
+  runtime->PushKeyDown(Key::Escape);  // leaves without saving
+  StepUntilScene(kMainMenuScene, 3);
+  EXPECT_FALSE(fs::exists(dir.path() + "/Projects") && !fs::is_empty(dir.path() + "/Projects"));
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+#include "examples/examples_setup.h"
+
+#include <cassert>
+
+#include "app/app_setup.h"
+#include "examples/keep_a_copy.h"
+#include "examples/load_example.h"
+#include "examples/online_examples.h"
+#include "examples/open_example.h"
+#include "platform/object.h"
+#include "platform/scene.h"
+#include "platform/templates.h"
+#include "platform/ui.h"
+#include "storage/project_component_list.h"
+#include "storage/save_project.h"
+
+namespace tvx {
+
+namespace {
+
+// The main menu's look: the third column beside "Recent" and "All projects".
+constexpr Color kColumn{0.11f, 0.12f, 0.15f, 0.96f};
+constexpr Color kEntry{0.18f, 0.20f, 0.24f, 1};
+constexpr Color kAccent{0.25f, 0.55f, 1.0f, 1};
+constexpr Color kDimText{0.59f, 0.62f, 0.69f, 1};
+constexpr float kColumnLeft = 1300;
+constexpr float kColumnTop = -150;
+constexpr Vec2 kColumnSize{560, 800};
+constexpr Vec2 kListSize{520, 690};
+constexpr float kEntryWidth = 520;
+constexpr float kEntryHeight = 72;
+
+Object* UiBox(Scene& scene, const std::string& name, Object* parent, Vec2 anchor, Vec2 pivot, Vec2 position,
+              Vec2 size) {
+  Object* o = scene.CreateObject(name, parent);
+  auto* r = o->Add<UiRect>();
+  r->anchor = anchor;
+  r->pivot = pivot;
+  r->position = position;
+  r->size = size;
+  return o;
+}
+
+UiText* Text(Scene& scene, const std::string& name, Object* parent, Vec2 anchor, Vec2 pivot, Vec2 position,
+             Vec2 size, const std::string& text, float fontSize, UiText::Align align, Color color = colors::kWhite) {
+  auto* t = UiBox(scene, name, parent, anchor, pivot, position, size)->Add<UiText>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->align = align;
+  t->color = color;
+  return t;
+}
+
+void Icon(Scene& scene, Object* parent, const std::string& sprite, Vec2 anchor, Vec2 position, float side) {
+  UiBox(scene, "Icon", parent, anchor, anchor, position, {side, side})->Add<UiImage>()->sprite = sprite;
+}
+
+// A one-message entry: an icon over a dim line of text.
+Object* NoticeEntry(Scene& scene, const std::string& name, const std::string& sprite, const std::string& text,
+                    const std::string& hint) {
+  Object* o = UiBox(scene, name, nullptr, {0.5f, 1}, {0.5f, 1}, {}, {kEntryWidth, 170});
+  Text(scene, "Label", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -14}, {kEntryWidth, 36}, text, 22, UiText::Align::Center,
+       kDimText);
+  Text(scene, "Hint", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -48}, {kEntryWidth, 28}, hint, 17, UiText::Align::Center,
+       kDimText);
+  Icon(scene, o, sprite, {0.5f, 0.5f}, {0, 40}, 48);
+  return o;
+}
+
+void SetEntryTemplates(OnlineExamples& list) {
+  list.Gap = Template("Gap", [](Scene& scene) {
+    return UiBox(scene, "Gap", nullptr, {0.5f, 1}, {0.5f, 1}, {}, {kEntryWidth, 4});
+  });
+  list.ProjectObj = Template("ExampleEntry", [](Scene& scene) {
+    Object* o = UiBox(scene, "ExampleEntry", nullptr, {0.5f, 1}, {0.5f, 1}, {}, {kEntryWidth, kEntryHeight});
+    auto* button = o->Add<UiButton>();
+    button->color = kEntry;
+    // The first child carries the name.
+    Text(scene, "Label", o, {0, 0.5f}, {0, 0.5f}, {72, 0}, {kEntryWidth - 96, kEntryHeight}, "", 24,
+         UiText::Align::Left);
+    Icon(scene, o, "Icon.Download", {0, 0.5f}, {22, 0}, 34);
+    auto* load = o->Add<LoadExample>();
+    load->SceneNum = kExampleWorkspaceScene;
+    button->onClick = [load] { load->LoadExampleProject(); };  // same object, same lifetime
+    return o;
+  });
+  list.LoadingObj = Template("LoadingEntry", [](Scene& scene) {
+    return NoticeEntry(scene, "LoadingEntry", "Icon.Spinner", "Loading examples\xE2\x80\xA6", "");
+  });
+  list.NoProject = Template("NoExampleEntry", [](Scene& scene) {
+    return NoticeEntry(scene, "NoExampleEntry", "Icon.NoNetwork", "No examples available",
+                       "Check the connection and come back");
+  });
+}
+
+}  // namespace
+
+void AddExamplesList(Scene& scene, const std::string& url) {
+  Object* canvas = scene.Find("MainMenuCanvas");
+  if (canvas == nullptr) {
+    canvas = scene.CreateObject("ExamplesCanvas");
+    canvas->Add<UiCanvas>();
+  }
+  Object* column = UiBox(scene, "ExamplesColumn", canvas, {0, 1}, {0, 1}, {kColumnLeft, kColumnTop}, kColumnSize);
+  auto* look = column->Add<UiPanel>();
+  look->color = kColumn;
+  look->cornerRadius = 18;
+  Text(scene, "Title", column, {0, 1}, {0, 1}, {28, -26}, {300, 44}, "Examples", 28, UiText::Align::Left);
+
+  Object* list = UiBox(scene, "ExamplesList", column, {0.5f, 0}, {0.5f, 0}, {0, 20}, kListSize);
+  Object* content = UiBox(scene, "Content", list, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, kListSize);
+  auto* scroll = list->Add<UiScrollList>();
+  scroll->content = content;
+  scroll->spacing = 10;
+
+  auto* examples = list->Add<OnlineExamples>();
+  examples->url = url;
+  examples->Container = content;
+  SetEntryTemplates(*examples);
+}
+
+void AddExampleWorkspace(Scene& scene, const ComponentTemplates& templates) {
+  Object* controller = scene.Find("Controller");
+  assert(controller != nullptr && "the workspace base must be built first");
+  if (controller == nullptr) return;
+  // The same numbering and writer as the project workspace, for "Keep a copy".
+  if (controller->Get<ProjectComponentList>() == nullptr) controller->Add<ProjectComponentList>();
+  Object* saver = scene.CreateObject(std::string(kSaveProjectObjectName));
+  saver->Add<SaveProject>();
+
+  Object* canvas = scene.CreateObject("ExampleCanvas");
+  canvas->Add<UiCanvas>()->sortOrder = 1;
+  // The workspace's own project name label when its top bar has one, else a label
+  // of our own in the same place.
+  Object* nameLabel = scene.Find("ProjectName");
+  if (nameLabel == nullptr || nameLabel->Get<UiText>() == nullptr) {
+    nameLabel = Text(scene, "ProjectNameObj", canvas, {0.5f, 1}, {0.5f, 1}, {0, -24}, {900, 80}, "", 34,
+                     UiText::Align::Center)
+                    ->object();
+  }
+
+  Object* opener = scene.CreateObject("OpenExample");
+  auto* open = opener->Add<OpenExample>();
+  open->templates = &templates;
+  open->ProjectNameObj = nameLabel;
+
+  Object* keepButton =
+      UiBox(scene, "KeepCopyButton", canvas, {1, 1}, {1, 1}, {-24, -24}, {250, 64});
+  auto* button = keepButton->Add<UiButton>();
+  button->color = kAccent;
+  Text(scene, "Label", keepButton, {0, 0.5f}, {0, 0.5f}, {64, 0}, {176, 64}, "Keep a copy", 22,
+       UiText::Align::Left);
+  Icon(scene, keepButton, "Icon.Copy", {0, 0.5f}, {18, 0}, 32);
+  auto* keep = keepButton->Add<KeepACopy>();
+  keep->Example = opener;
+  keep->SaveObj = saver;
+  button->onClick = [keep] { keep->Keep(); };
+}
+
+}  // namespace tvx
