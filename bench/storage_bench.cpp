@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/workspace_scene.h"
+#include "bench_workspace.h"
 #include "platform/debug_log.h"
 #include "platform/filesystem.h"
 #include "platform/object.h"
@@ -36,51 +36,6 @@ std::string RingProject(int n) {
   return ProjectText(d);
 }
 
-// A workspace on the real disk in a temporary directory, holding one generated
-// project file.
-class BenchWorkspace {
- public:
-  explicit BenchWorkspace(int n) {
-    char pattern[] = "/tmp/tronivex-bench-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
-    files_ = MakeDiskFileSystem(dir_);
-    prefs_ = MakeMemoryPreferenceStore();
-    runtime_ = std::make_unique<Runtime>(Platform{&log_, prefs_.get(), files_.get()});
-    runtime_->RegisterScene("Workspace", [this](Scene& s) {
-      BuildWorkspaceBase(s, templates_);
-      AddProjectStorage(s, templates_);
-    });
-    runtime_->RegisterScene("Empty", [](Scene&) {});
-    text_ = RingProject(n);
-    files_->CreateDirectory(ProjectsDirectory(dir_));
-    path_ = *ProjectFilePath(dir_, "Ring" + std::to_string(n));
-    files_->WriteText(path_, text_);
-  }
-  ~BenchWorkspace() {
-    runtime_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  bool Load() {
-    prefs_->SetString(kOpeningPathKey, path_);
-    runtime_->LoadSceneNow(0);
-    return !runtime_->scene().Find("OpenProject")->Get<OpenProject>()->loadFailed;
-  }
-  // Tears the workspace down, so a timed load does not pay for the last one's end.
-  void Unload() { runtime_->LoadSceneNow(1); }
-  bool Save() { return runtime_->scene().Find(kSaveProjectObjectName)->Get<SaveProject>()->Save(); }
-  const std::string& text() const { return text_; }
-
- private:
-  std::string dir_;
-  DebugLog log_;  // no sink: lines cost only their formatting
-  std::unique_ptr<FileSystem> files_;
-  std::unique_ptr<PreferenceStore> prefs_;
-  ComponentTemplates templates_ = MakeComponentTemplates();
-  std::unique_ptr<Runtime> runtime_;
-  std::string text_, path_;
-};
-
 void BM_ReadProjectText(benchmark::State& state) {
   const std::string text = RingProject(static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -94,7 +49,8 @@ void BM_ReadProjectText(benchmark::State& state) {
 
 // File to running circuit: read, parse, create every component, replay every wire.
 void BM_LoadProject(benchmark::State& state) {
-  BenchWorkspace w(static_cast<int>(state.range(0)));
+  const int n = static_cast<int>(state.range(0));
+  bench::BenchWorkspace w("Ring" + std::to_string(n), RingProject(n));
   for (auto _ : state) {
     state.PauseTiming();
     w.Unload();
@@ -106,7 +62,8 @@ void BM_LoadProject(benchmark::State& state) {
 
 // Numbering, wire walk, formatting and the atomic write (with its flush to disk).
 void BM_SaveProject(benchmark::State& state) {
-  BenchWorkspace w(static_cast<int>(state.range(0)));
+  const int n = static_cast<int>(state.range(0));
+  bench::BenchWorkspace w("Ring" + std::to_string(n), RingProject(n));
   if (!w.Load()) state.SkipWithError("load failed");
   for (auto _ : state) {
     if (!w.Save()) state.SkipWithError("save failed");

@@ -10,6 +10,7 @@
 
 #include "platform/math.h"
 #include "platform/object_ref.h"
+#include "platform/pool.h"
 
 namespace tvx {
 
@@ -61,6 +62,13 @@ class Behaviour {
   virtual void OnPointerUp(const PointerEvent&) {}
   // Named messages: return true when this behaviour receives `name`.
   virtual bool OnMessage(std::string_view /*name*/) { return false; }
+
+  // Behaviours live in pools (see platform/pool.h); Object::Add picks the type's.
+  static void* operator new(std::size_t size) { return detail::SizePoolAllocate(size); }
+  static void* operator new(std::size_t size, detail::PoolTag tag) { return detail::PoolAllocate(tag.pool, size); }
+  static void operator delete(void* p, std::size_t size) { detail::PoolFree(p, size); }
+  // Only when a constructor throws inside `new (tag) T`.
+  static void operator delete(void* p, detail::PoolTag tag) { detail::PoolFree(p, tag.size); }
 
   Object* object() const { return object_; }
   Scene& scene() const;

@@ -15,11 +15,6 @@ std::vector<uint32_t>& FreeSlots() {
 }
 }  // namespace
 
-std::vector<ObjectSlot>& ObjectSlots() {
-  static std::vector<ObjectSlot> slots;
-  return slots;
-}
-
 uint32_t AcquireObjectSlot(Object* object) {
   auto& slots = ObjectSlots();
   auto& free = FreeSlots();
@@ -103,11 +98,44 @@ Vec3 Object::WorldScale() const {
   return s;
 }
 
+namespace {
+// The placement rule itself: world = parent's world + parent's world scale * local.
+Vec3 Place(Vec3 pw, Vec3 ps, Vec3 local) {
+  return {pw.x + ps.x * local.x, pw.y + ps.y * local.y, pw.z + ps.z * local.z};
+}
+}  // namespace
+
 Vec3 Object::WorldPosition() const {
   if (!parent_) return localPosition_;
-  Vec3 pw = parent_->WorldPosition();
-  Vec3 ps = parent_->WorldScale();
-  return {pw.x + ps.x * localPosition_.x, pw.y + ps.y * localPosition_.y, pw.z + ps.z * localPosition_.z};
+  // Wires and pins ask for this every frame. The ancestors' placements are read
+  // once into a local chain (instead of one walk to the root per level for the
+  // scale), then combined in exactly the order of the rule above, so the result
+  // is bit for bit the same as applying it level by level.
+  constexpr int kMaxDepth = 32;
+  Vec3 pos[kMaxDepth], scale[kMaxDepth];
+  int depth = 0;
+  for (const Object* a = parent_; a; a = a->parent_) {
+    if (depth == kMaxDepth) {
+      return Place(parent_->WorldPosition(), parent_->WorldScale(), localPosition_);  // very deep: level by level
+    }
+    pos[depth] = a->localPosition_;
+    scale[depth] = a->localScale_;
+    ++depth;
+  }
+  // World scale of ancestor k: its own scale times each further ancestor's, in
+  // the order WorldScale multiplies them.
+  auto worldScale = [&](int k) {
+    Vec3 s = scale[k];
+    for (int j = k + 1; j < depth; ++j) {
+      s.x *= scale[j].x;
+      s.y *= scale[j].y;
+      s.z *= scale[j].z;
+    }
+    return s;
+  };
+  Vec3 world = pos[depth - 1];  // the root's world position is its local one
+  for (int k = depth - 2; k >= 0; --k) world = Place(world, worldScale(k + 1), pos[k]);
+  return Place(world, worldScale(0), localPosition_);
 }
 
 void Object::SetWorldPosition(Vec3 p) {

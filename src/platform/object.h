@@ -26,6 +26,10 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
+  // Objects live in their own pool (see platform/pool.h).
+  static void* operator new(std::size_t size) { return detail::PoolAllocate(detail::PoolOf<Object>(), size); }
+  static void operator delete(void* p, std::size_t size) { detail::PoolFree(p, size); }
+
   Scene& scene() const { return *scene_; }
   uint64_t id() const { return id_; }  // creation sequence, unique per process
 
@@ -114,9 +118,10 @@ namespace tvx {
 template <class T, class... Args>
 T* Object::Add(Args&&... args) {
   static_assert(std::is_base_of_v<Behaviour, T>);
-  auto b = std::make_unique<T>(std::forward<Args>(args)...);
-  T* raw = b.get();
-  AddBehaviour(std::move(b), TypeOf<T>(), detail::CallbackMask<T>());
-  return raw;
+  static_assert(alignof(T) <= 16, "behaviour pools align blocks to at most 16 bytes");
+  std::unique_ptr<Behaviour> owned(new (detail::PoolTag{detail::PoolOf<T>(), sizeof(T)}) T(std::forward<Args>(args)...));
+  T* b = static_cast<T*>(owned.get());
+  AddBehaviour(std::move(owned), TypeOf<T>(), detail::CallbackMask<T>());
+  return b;
 }
 }  // namespace tvx

@@ -17,7 +17,10 @@ struct ObjectSlot {
 };
 // One table for the process: handles are resolved without knowing their scene.
 // The runtime is single-threaded (everything runs on the frame loop).
-std::vector<ObjectSlot>& ObjectSlots();
+// Constant-initialised, so it exists before and outlives every object that uses
+// it; read inline because every handle resolution goes through it.
+inline std::vector<ObjectSlot> g_objectSlots;
+inline std::vector<ObjectSlot>& ObjectSlots() { return g_objectSlots; }
 uint32_t AcquireObjectSlot(Object* object);
 void ReleaseObjectSlot(uint32_t slot);
 }  // namespace detail

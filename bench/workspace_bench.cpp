@@ -1,0 +1,192 @@
+// The workspace on the layered circuit (bench/layered_circuit.h) at 1k, 10k, 100k
+// and 1M gates, everything in one run so that ratios compare like with like:
+//
+//   BM_FlatArrayFloor  the same circuit as flat arrays: the floor
+//   BM_Load            project file to running circuit (read, create, replay wires)
+//   BM_Frame           one whole Runtime::Step of the app's workspace scene, all but
+//                      drawing: component updates, fixed steps, invocations,
+//                      transport, wire routing, pin sprites, dock, camera
+//   BM_SimulationPart  only component updates and transport, as the frame calls them
+//   BM_Save            numbering, wire walk, formatting and the atomic write
+//
+// Counters: ns_per_component (per frame), x_floor (that over the floor's figure of
+// the same size in this run), allocs_per_frame (steady state should be 0),
+// bytes_per_component (resident memory of the loaded scene over components,
+// pins and wires included).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "bench_workspace.h"
+#include "layered_circuit.h"
+#include "simulation/send_pin_state_v2.h"
+
+namespace {
+uint64_t g_allocations = 0;
+}  // namespace
+
+// The replacements pair malloc with free themselves; GCC cannot see that.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace tvx::bench {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+size_t ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+std::map<size_t, double>& FloorNs() {  // per size: the floor's ns per component
+  static std::map<size_t, double> floor;
+  return floor;
+}
+
+// One loaded workspace at a time; the benchmarks of one size share it.
+struct Loaded {
+  size_t n = 0;
+  std::unique_ptr<BenchWorkspace> workspace;
+  std::vector<Behaviour*> components;  // the kinds' behaviours, in frame order
+  std::vector<Behaviour*> transports;  // SendPinStateV2 of every output pin hole
+  size_t bytes = 0;
+};
+Loaded& Current() {
+  static Loaded current;
+  return current;
+}
+Loaded& LoadedOf(size_t n) {
+  Loaded& c = Current();
+  if (c.workspace && c.n == n) return c;
+  c = Loaded{};
+  c.n = n;
+  const size_t before = ResidentBytes();
+  c.workspace = std::make_unique<BenchWorkspace>("Layered" + std::to_string(n), ProjectText(LayeredProject(n)));
+  if (!c.workspace->Load()) std::abort();
+  for (int i = 0; i < 3; ++i) c.workspace->runtime().Step(kFrame);  // start everything
+  c.bytes = ResidentBytes() - before;
+  Object* project = c.workspace->runtime().scene().FindWithTag("Project");
+  for (Object* comp : project->children()) {
+    c.components.push_back(comp->behaviours()[1].get());  // the kind's, after the body sprite
+    for (Object* pin : comp->children())
+      if (Object* hole = pin->FindChild("PinHole"))
+        if (auto* t = hole->Get<SendPinStateV2>()) c.transports.push_back(t);
+  }
+  return c;
+}
+
+void Report(benchmark::State& state, size_t n, double seconds, uint64_t allocations) {
+  const double ns = seconds * 1e9 / static_cast<double>(state.iterations()) / static_cast<double>(n);
+  state.counters["ns_per_component"] = ns;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  auto floor = FloorNs().find(n);
+  if (floor != FloorNs().end() && floor->second > 0) state.counters["x_floor"] = ns / floor->second;
+}
+
+template <class Fn>
+void TimedFrames(benchmark::State& state, size_t n, Fn frame) {
+  const uint64_t before = g_allocations;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) frame();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  Report(state, n, took.count(), g_allocations - before);
+}
+
+void BM_FlatArrayFloor(benchmark::State& state) {
+  const size_t n = static_cast<size_t>(state.range(0));
+  FlatLayered flat(n);
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    flat.Frame();
+    benchmark::DoNotOptimize(flat.levels().data());
+  }
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  FloorNs()[n] = took.count() * 1e9 / static_cast<double>(state.iterations()) / static_cast<double>(n);
+  state.counters["ns_per_component"] = FloorNs()[n];
+}
+
+void BM_Load(benchmark::State& state) {
+  const size_t n = static_cast<size_t>(state.range(0));
+  Current() = Loaded{};
+  BenchWorkspace w("Layered" + std::to_string(n), ProjectText(LayeredProject(n)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.Unload();
+    state.ResumeTiming();
+    if (!w.Load()) state.SkipWithError("load failed");
+  }
+  state.counters["ns_per_component"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_Frame(benchmark::State& state) {
+  const size_t n = static_cast<size_t>(state.range(0));
+  Loaded& c = LoadedOf(n);
+  Runtime& runtime = c.workspace->runtime();
+  TimedFrames(state, n, [&] { runtime.Step(kFrame); });
+  state.counters["bytes_per_component"] = static_cast<double>(c.bytes) / static_cast<double>(n);
+}
+
+void BM_SimulationPart(benchmark::State& state) {
+  const size_t n = static_cast<size_t>(state.range(0));
+  Loaded& c = LoadedOf(n);
+  TimedFrames(state, n, [&] {
+    for (Behaviour* b : c.components) b->Update();
+    for (Behaviour* t : c.transports) t->Update();
+  });
+}
+
+void BM_Save(benchmark::State& state) {
+  const size_t n = static_cast<size_t>(state.range(0));
+  Loaded& c = LoadedOf(n);
+  for (auto _ : state)
+    if (!c.workspace->Save()) state.SkipWithError("save failed");
+  state.counters["ns_per_component"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace
+}  // namespace tvx::bench
+
+int main(int argc, char** argv) {
+  using namespace tvx::bench;
+  // Per size, the floor first: the others report their ratio to it.
+  for (long n : {1'000L, 10'000L, 100'000L, 1'000'000L}) {
+    const int slow = n >= 1'000'000 ? 1 : n >= 100'000 ? 3 : 10;  // iterations of load and save
+    benchmark::RegisterBenchmark("BM_FlatArrayFloor", BM_FlatArrayFloor)->Arg(n)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Load", BM_Load)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(slow);
+    benchmark::RegisterBenchmark("BM_Frame", BM_Frame)->Arg(n)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_SimulationPart", BM_SimulationPart)->Arg(n)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Save", BM_Save)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(slow);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  Current() = Loaded{};  // before the runtime's own statics go
+  benchmark::Shutdown();
+  return 0;
+}

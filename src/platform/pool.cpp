@@ -1,0 +1,88 @@
+#include "platform/pool.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace tvx::detail {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TRONIVEX_POOLS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TRONIVEX_POOLS 0
+#endif
+#endif
+#ifndef TRONIVEX_POOLS
+#define TRONIVEX_POOLS 1
+#endif
+
+namespace {
+constexpr size_t kChunkBytes = 64 * 1024;
+constexpr size_t kChunkHeader = 64;  // holds the owning pool; blocks start after it
+}  // namespace
+
+class BlockPool {
+ public:
+  explicit BlockPool(size_t blockSize) : blockSize_(blockSize) {}
+  void* Allocate() {
+    if (free_ != nullptr) {
+      void* b = free_;
+      free_ = *static_cast<void**>(b);
+      return b;
+    }
+    if (next_ + blockSize_ > end_) NewChunk();
+    void* b = next_;
+    next_ += blockSize_;
+    return b;
+  }
+  void Free(void* b) {
+    *static_cast<void**>(b) = free_;
+    free_ = b;
+  }
+
+ private:
+  void NewChunk() {
+    auto* chunk = static_cast<char*>(std::aligned_alloc(kChunkBytes, kChunkBytes));
+    if (chunk == nullptr) throw std::bad_alloc();
+    *reinterpret_cast<BlockPool**>(chunk) = this;
+    next_ = chunk + kChunkHeader;
+    end_ = chunk + kChunkBytes;
+  }
+  size_t blockSize_;
+  void* free_ = nullptr;  // freed blocks, each holding the next one's address
+  char* next_ = nullptr;  // the unused rest of the newest chunk
+  char* end_ = nullptr;
+};
+
+BlockPool* MakeBlockPool(size_t size, size_t align) {
+  if (!TRONIVEX_POOLS || size > kLargestPooled) return nullptr;
+  if (align < alignof(void*)) align = alignof(void*);
+  if (align > 16) align = 16;
+  const size_t block = (size + align - 1) / align * align;
+  return new BlockPool(block);  // lives as long as the process
+}
+
+void* PoolAllocate(BlockPool* pool, size_t size) {
+  if (pool == nullptr || size > kLargestPooled) return ::operator new(size);
+  return pool->Allocate();
+}
+
+void* SizePoolAllocate(size_t size) {
+  if (!TRONIVEX_POOLS || size > kLargestPooled) return ::operator new(size);
+  static BlockPool* pools[kLargestPooled / 16 + 1] = {};
+  BlockPool*& pool = pools[(size + 15) / 16];
+  if (pool == nullptr) pool = MakeBlockPool((size + 15) / 16 * 16, 16);
+  return pool->Allocate();
+}
+
+void PoolFree(void* block, size_t size) {
+  if (block == nullptr) return;
+  if (!TRONIVEX_POOLS || size > kLargestPooled) {
+    ::operator delete(block);
+    return;
+  }
+  auto* chunk = reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(block) & ~(uintptr_t{kChunkBytes} - 1));
+  (*reinterpret_cast<BlockPool**>(chunk))->Free(block);
+}
+
+}  // namespace tvx::detail

@@ -1,0 +1,45 @@
+#pragma once
+// Pools for scene objects and behaviours. A polled simulation touches every
+// component, pin and wire every frame, so where they sit in memory decides the
+// frame cost: each behaviour type gets its own pool, so one type's behaviours lie
+// next to each other in creation order, without the allocator's per-block header
+// between them. Blocks come from aligned chunks whose first bytes name their pool,
+// so freeing needs no lookup. Single-threaded, like the rest of the runtime.
+//
+// Under AddressSanitizer pooling is off: every block comes from the global heap,
+// so use-after-free and leaks are still found.
+#include <cstddef>
+#include <new>
+
+namespace tvx::detail {
+
+class BlockPool;
+
+// A pool of blocks of one size (rounded up to `align`, at most 16). Pools live as
+// long as the process; their chunks are reused, never returned. Blocks larger
+// than kLargestPooled come from the global heap; PoolFree tells them apart by size.
+constexpr size_t kLargestPooled = 2048;
+BlockPool* MakeBlockPool(size_t size, size_t align);
+void* PoolAllocate(BlockPool* pool, size_t size);
+// `size` is the block's requested size, as sized delete passes it.
+void PoolFree(void* block, size_t size);
+
+// The pool of one behaviour type or of Object, made on first use.
+template <class T>
+BlockPool* PoolOf() {
+  static BlockPool* const pool = MakeBlockPool(sizeof(T), alignof(T));
+  return pool;
+}
+
+// Placement argument that picks a pool:
+// `new (PoolTag{PoolOf<T>(), sizeof(T)}) T(...)`.
+struct PoolTag {
+  BlockPool* pool;
+  size_t size;
+};
+
+// For blocks made without naming a pool (a plain `new` of a behaviour): one pool
+// per size.
+void* SizePoolAllocate(size_t size);
+
+}  // namespace tvx::detail
