@@ -29,17 +29,9 @@ void BuildSplash(Scene& scene) {
   scene.CreateObject("SplashController")->Add<FirstSceneController>();
   Object* canvas = scene.CreateObject("SplashCanvas");
   canvas->Add<UiCanvas>();
-  Object* title = scene.CreateObject("Title", canvas);
-  PlaceUi(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {900, 140});
-  auto* t = title->Add<UiText>();
-  t->text = "Tronivex";
-  t->fontSize = 96;
-  Object* subtitle = scene.CreateObject("Subtitle", canvas);
-  PlaceUi(subtitle, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {900, 60});
-  auto* s = subtitle->Add<UiText>();
-  s->text = "Logic circuit simulator";
-  s->fontSize = 32;
-  s->color = {0.7f, 0.75f, 0.82f, 1};
+  UiLabel(scene, "Title", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {900, 140}, "Tronivex", 96);
+  UiLabel(scene, "Subtitle", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {900, 60}, "Logic circuit simulator", 32,
+          UiText::Align::Center, Color{0.7f, 0.75f, 0.82f, 1});
 }
 
 void BuildMainMenu(Scene& scene, const AppConfig& config) {
@@ -61,11 +53,7 @@ Object* AddTopBar(Scene& scene, const std::string& homeName, std::function<void(
   Object* canvas = scene.CreateObject("WorkspaceCanvas");
   canvas->Add<UiCanvas>();
   MakeUiButton(canvas, homeName, "Home", {0, 1}, {0, 1}, {24, -24}, {150, 80}, std::move(goHome));
-  Object* label = scene.CreateObject("ProjectName", canvas);
-  PlaceUi(label, {0.5f, 1}, {0.5f, 1}, {0, -24}, {900, 80});
-  auto* t = label->Add<UiText>();
-  t->fontSize = 34;
-  return label;
+  return UiLabel(scene, "ProjectName", canvas, {0.5f, 1}, {0.5f, 1}, {0, -24}, {900, 80}, "", 34)->object();
 }
 
 void BuildWorkspace(Scene& scene, const ComponentTemplates& templates) {

@@ -11,6 +11,7 @@
 #include "platform/scene.h"
 #include "platform/templates.h"
 #include "platform/ui.h"
+#include "platform/ui_builder.h"
 #include "storage/project_component_list.h"
 #include "storage/save_project.h"
 
@@ -30,40 +31,15 @@ constexpr Vec2 kListSize{520, 690};
 constexpr float kEntryWidth = 520;
 constexpr float kEntryHeight = 72;
 
-Object* UiBox(Scene& scene, const std::string& name, Object* parent, Vec2 anchor, Vec2 pivot, Vec2 position,
-              Vec2 size) {
-  Object* o = scene.CreateObject(name, parent);
-  auto* r = o->Add<UiRect>();
-  r->anchor = anchor;
-  r->pivot = pivot;
-  r->position = position;
-  r->size = size;
-  return o;
-}
-
-UiText* Text(Scene& scene, const std::string& name, Object* parent, Vec2 anchor, Vec2 pivot, Vec2 position,
-             Vec2 size, const std::string& text, float fontSize, UiText::Align align, Color color = colors::kWhite) {
-  auto* t = UiBox(scene, name, parent, anchor, pivot, position, size)->Add<UiText>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->align = align;
-  t->color = color;
-  return t;
-}
-
-void Icon(Scene& scene, Object* parent, const std::string& sprite, Vec2 anchor, Vec2 position, float side) {
-  UiBox(scene, "Icon", parent, anchor, anchor, position, {side, side})->Add<UiImage>()->sprite = sprite;
-}
-
 // A one-message entry: an icon over a dim line of text.
 Object* NoticeEntry(Scene& scene, const std::string& name, const std::string& sprite, const std::string& text,
                     const std::string& hint) {
   Object* o = UiBox(scene, name, nullptr, {0.5f, 1}, {0.5f, 1}, {}, {kEntryWidth, 170});
-  Text(scene, "Label", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -14}, {kEntryWidth, 36}, text, 22, UiText::Align::Center,
-       kDimText);
-  Text(scene, "Hint", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -48}, {kEntryWidth, 28}, hint, 17, UiText::Align::Center,
-       kDimText);
-  Icon(scene, o, sprite, {0.5f, 0.5f}, {0, 40}, 48);
+  UiLabel(scene, "Label", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -14}, {kEntryWidth, 36}, text, 22, UiText::Align::Center,
+          kDimText);
+  UiLabel(scene, "Hint", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -48}, {kEntryWidth, 28}, hint, 17, UiText::Align::Center,
+          kDimText);
+  UiIcon(scene, "Icon", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {48, 48}, sprite);
   return o;
 }
 
@@ -76,9 +52,9 @@ void SetEntryTemplates(OnlineExamples& list) {
     auto* button = o->Add<UiButton>();
     button->color = kEntry;
     // The first child carries the name.
-    Text(scene, "Label", o, {0, 0.5f}, {0, 0.5f}, {72, 0}, {kEntryWidth - 96, kEntryHeight}, "", 24,
-         UiText::Align::Left);
-    Icon(scene, o, "Icon.Download", {0, 0.5f}, {22, 0}, 34);
+    UiLabel(scene, "Label", o, {0, 0.5f}, {0, 0.5f}, {72, 0}, {kEntryWidth - 96, kEntryHeight}, "", 24,
+            UiText::Align::Left);
+    UiIcon(scene, "Icon", o, {0, 0.5f}, {0, 0.5f}, {22, 0}, {34, 34}, "Icon.Download");
     auto* load = o->Add<LoadExample>();
     load->SceneNum = kExampleWorkspaceScene;
     button->onClick = [load] { load->LoadExampleProject(); };  // same object, same lifetime
@@ -105,7 +81,7 @@ void AddExamplesList(Scene& scene, const std::string& url) {
   auto* look = column->Add<UiPanel>();
   look->color = kColumn;
   look->cornerRadius = 18;
-  Text(scene, "Title", column, {0, 1}, {0, 1}, {28, -26}, {300, 44}, "Examples", 28, UiText::Align::Left);
+  UiLabel(scene, "Title", column, {0, 1}, {0, 1}, {28, -26}, {300, 44}, "Examples", 28, UiText::Align::Left);
 
   Object* list = UiBox(scene, "ExamplesList", column, {0.5f, 0}, {0.5f, 0}, {0, 20}, kListSize);
   Object* content = UiBox(scene, "Content", list, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, kListSize);
@@ -134,9 +110,7 @@ void AddExampleWorkspace(Scene& scene, const ComponentTemplates& templates) {
   // of our own in the same place.
   Object* nameLabel = scene.Find("ProjectName");
   if (nameLabel == nullptr || nameLabel->Get<UiText>() == nullptr) {
-    nameLabel = Text(scene, "ProjectNameObj", canvas, {0.5f, 1}, {0.5f, 1}, {0, -24}, {900, 80}, "", 34,
-                     UiText::Align::Center)
-                    ->object();
+    nameLabel = UiLabel(scene, "ProjectNameObj", canvas, {0.5f, 1}, {0.5f, 1}, {0, -24}, {900, 80}, "", 34)->object();
   }
 
   Object* opener = scene.CreateObject("OpenExample");
@@ -148,9 +122,8 @@ void AddExampleWorkspace(Scene& scene, const ComponentTemplates& templates) {
       UiBox(scene, "KeepCopyButton", canvas, {1, 1}, {1, 1}, {-24, -24}, {250, 64});
   auto* button = keepButton->Add<UiButton>();
   button->color = kAccent;
-  Text(scene, "Label", keepButton, {0, 0.5f}, {0, 0.5f}, {64, 0}, {176, 64}, "Keep a copy", 22,
-       UiText::Align::Left);
-  Icon(scene, keepButton, "Icon.Copy", {0, 0.5f}, {18, 0}, 32);
+  UiLabel(scene, "Label", keepButton, {0, 0.5f}, {0, 0.5f}, {64, 0}, {176, 64}, "Keep a copy", 22, UiText::Align::Left);
+  UiIcon(scene, "Icon", keepButton, {0, 0.5f}, {0, 0.5f}, {18, 0}, {32, 32}, "Icon.Copy");
   auto* keep = keepButton->Add<KeepACopy>();
   keep->Example = opener;
   keep->SaveObj = saver;

@@ -10,6 +10,7 @@
 #include "platform/scene.h"
 #include "platform/sequence.h"
 #include "platform/ui.h"
+#include "platform/ui_builder.h"
 #include "simulation/pin_records.h"
 
 namespace tvx {
@@ -157,45 +158,24 @@ Object* Wire(Scene& s, Object* from, Object* to) {
 
 // ------------------------------------------------------------ UI building
 
-Object* UiObject(Scene& s, const std::string& name, Object* parent, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
-  Object* o = s.CreateObject(name, parent);
-  auto* r = o->Add<UiRect>();
-  r->anchor = anchor;
-  r->pivot = pivot;
-  r->position = pos;
-  r->size = size;
-  return o;
-}
-
-UiText* Label(Scene& s, Object* parent, const std::string& name, const std::string& text, float px, Vec2 anchor,
-              Vec2 pivot, Vec2 pos, Vec2 size, UiText::Align align = UiText::Align::Center) {
-  Object* o = UiObject(s, name, parent, anchor, pivot, pos, size);
-  auto* t = o->Add<UiText>();
-  t->text = text;
-  t->fontSize = px;
-  t->align = align;
-  return t;
-}
-
 Object* IconButton(Scene& s, Object* parent, const std::string& name, const std::string& icon, Vec2 anchor, Vec2 pivot,
                    Vec2 pos, float size, std::function<void()> onClick) {
-  Object* o = UiObject(s, name, parent, anchor, pivot, pos, {size, size});
+  Object* o = UiBox(s, name, parent, anchor, pivot, pos, {size, size});
   auto* b = o->Add<UiButton>();
   b->onClick = std::move(onClick);
   b->color = {0.17f, 0.19f, 0.23f, 0.96f};
   o->Add<UiPanel>()->cornerRadius = size * 0.5f;
-  Object* img = UiObject(s, "Icon", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {size * 0.46f, size * 0.46f});
-  img->Add<UiImage>()->sprite = icon;
+  UiIcon(s, "Icon", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {size * 0.46f, size * 0.46f}, icon);
   return o;
 }
 
 Object* TextButton(Scene& s, Object* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pivot,
                    Vec2 pos, Vec2 size, Color color, std::function<void()> onClick) {
-  Object* o = UiObject(s, name, parent, anchor, pivot, pos, size);
+  Object* o = UiBox(s, name, parent, anchor, pivot, pos, size);
   auto* b = o->Add<UiButton>();
   b->color = color;
   b->onClick = std::move(onClick);
-  Label(s, o, "Text", text, 20, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, size);
+  UiLabel(s, "Text", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, size, text, 20);
   return o;
 }
 
@@ -391,10 +371,10 @@ void BuildWorkspace(Scene& s, int extra) {
   const Vec2 tl{0, 1}, tr{1, 1}, bm{0.5f, 0}, br{1, 0}, mid{0.5f, 0.5f};
   IconButton(s, canvas, "Home", "Icon.Home", tl, tl, {20, -20}, 56, [&rt] { rt.LoadScene(1); });
   {
-    Object* chip = UiObject(s, "ProjectNamePanel", canvas, tl, tl, {88, -20}, {260, 56});
+    Object* chip = UiBox(s, "ProjectNamePanel", canvas, tl, tl, {88, -20}, {260, 56});
     chip->Add<UiPanel>()->color = {0.17f, 0.19f, 0.23f, 0.96f};
     chip->Get<UiPanel>()->cornerRadius = 28;
-    Label(s, chip, "ProjectName", "Demo circuit", 22, mid, mid, {}, {220, 56});
+    UiLabel(s, "ProjectName", chip, mid, mid, {}, {220, 56}, "Demo circuit", 22);
   }
   Object* pause = IconButton(s, canvas, "Pause", "Icon.Pause", tr, tr, {-20, -20}, 56, nullptr);
   pause->Get<UiButton>()->onClick = [&rt, pause] {
@@ -410,42 +390,40 @@ void BuildWorkspace(Scene& s, int extra) {
   });
 
   // The dock.
-  Object* dock = UiObject(s, "Dock", canvas, bm, bm, {0, 20}, {300, 84});
+  Object* dock = UiBox(s, "Dock", canvas, bm, bm, {0, 20}, {300, 84});
   dock->Add<UiPanel>()->color = {0.13f, 0.15f, 0.18f, 0.96f};
   dock->Get<UiPanel>()->cornerRadius = 22;
   const char* modes[3][2] = {{"Edit", "Dock.Edit"}, {"GenerateLine", "Dock.GenerateLine"}, {"Delete", "Dock.Delete"}};
   for (int i = 0; i < 3; ++i) {
-    Object* b = UiObject(s, modes[i][0], dock, {0.5f, 0.5f}, mid, {(i - 1) * 96.0f, 0}, {88, 72});
+    Object* b = UiBox(s, modes[i][0], dock, {0.5f, 0.5f}, mid, {(i - 1) * 96.0f, 0}, {88, 72});
     auto* button = b->Add<UiButton>();
     button->color = {0, 0, 0, 0};
     std::string name = modes[i][0];
     button->onClick = [driver, name] { driver->mode = driver->mode == name ? "" : name; };
-    Object* img = UiObject(s, "Image", b, {0.5f, 1}, {0.5f, 1}, {0, -8}, {34, 34});
-    img->Add<UiImage>()->sprite = modes[i][1];
+    Object* img = UiIcon(s, "Image", b, {0.5f, 1}, {0.5f, 1}, {0, -8}, {34, 34}, modes[i][1]);
     driver->dockImages.push_back(img);
-    Label(s, b, "Label", i == 1 ? "Wire" : modes[i][0], 15, {0.5f, 0}, {0.5f, 0}, {0, 6}, {88, 20})->color = {
-        0.75f, 0.78f, 0.85f, 1};
+    UiLabel(s, "Label", b, {0.5f, 0}, {0.5f, 0}, {0, 6}, {88, 20}, i == 1 ? "Wire" : modes[i][0], 15,
+            UiText::Align::Center, Color{0.75f, 0.78f, 0.85f, 1});
   }
 
   // The component list panel, opened by the add button.
-  Object* listPanel = UiObject(s, "ListPanel", canvas, {0, 0.5f}, {0, 0.5f}, {20, 0}, {340, 640});
+  Object* listPanel = UiBox(s, "ListPanel", canvas, {0, 0.5f}, {0, 0.5f}, {20, 0}, {340, 640});
   listPanel->Add<UiPanel>()->color = {0.13f, 0.15f, 0.18f, 0.98f};
   listPanel->Get<UiPanel>()->cornerRadius = 20;
-  Label(s, listPanel, "Title", "Components", 24, {0, 1}, {0, 1}, {20, -14}, {240, 40}, UiText::Align::Left);
+  UiLabel(s, "Title", listPanel, {0, 1}, {0, 1}, {20, -14}, {240, 40}, "Components", 24, UiText::Align::Left);
   IconButton(s, listPanel, "Close", "Icon.Close", {1, 1}, {1, 1}, {-12, -12}, 40,
              [&rt, listPanel] { Animate(rt, listPanel, false); });
-  Object* listObj = UiObject(s, "List", listPanel, {0.5f, 0}, {0.5f, 0}, {0, 12}, {316, 570});
+  Object* listObj = UiBox(s, "List", listPanel, {0.5f, 0}, {0.5f, 0}, {0, 12}, {316, 570});
   auto* list = listObj->Add<UiScrollList>();
-  Object* content = UiObject(s, "Content", listObj, mid, mid, {}, {316, 570});
+  Object* content = UiBox(s, "Content", listObj, mid, mid, {}, {316, 570});
   list->content = content;
   for (const std::string& kind : AllKinds()) {
-    Object* e = UiObject(s, kind, content, {0.5f, 1}, {0.5f, 1}, {}, {304, 60});
+    Object* e = UiBox(s, kind, content, {0.5f, 1}, {0.5f, 1}, {}, {304, 60});
     auto* b = e->Add<UiButton>();
     b->color = {0.19f, 0.21f, 0.26f, 1};
     b->onClick = [&rt, listPanel] { Animate(rt, listPanel, false); };
-    Object* pic = UiObject(s, "Picture", e, {0, 0.5f}, {0, 0.5f}, {10, 0}, {64, 46});
-    pic->Add<UiImage>()->sprite = kind;
-    Label(s, e, "Name", Pretty(kind), 18, {0, 0.5f}, {0, 0.5f}, {88, 0}, {200, 40}, UiText::Align::Left);
+    UiIcon(s, "Picture", e, {0, 0.5f}, {0, 0.5f}, {10, 0}, {64, 46}, kind);
+    UiLabel(s, "Name", e, {0, 0.5f}, {0, 0.5f}, {88, 0}, {200, 40}, Pretty(kind), 18, UiText::Align::Left);
   }
   listPanel->SetActive(false);
   Object* add = IconButton(s, canvas, "AddButton", "Icon.Plus", br, br, {-24, 24}, 68,
@@ -463,39 +441,37 @@ void BuildMenu(Scene& s) {
   Object* canvas = s.CreateObject("Canvas");
   canvas->Add<UiCanvas>();
   const Vec2 mid{0.5f, 0.5f}, top{0.5f, 1};
-  Object* logo = UiObject(s, "Logo", canvas, top, top, {-150, -48}, {72, 72});
-  logo->Add<UiImage>()->sprite = "Icon.Logo";
-  Label(s, canvas, "Title", "Tronivex", 44, top, {0, 1}, {-60, -50}, {300, 50}, UiText::Align::Left);
-  Label(s, canvas, "Subtitle", "Logic circuits, live.", 18, top, {0, 1}, {-60, -100}, {300, 26}, UiText::Align::Left)
-      ->color = {0.6f, 0.64f, 0.72f, 1};
+  UiIcon(s, "Logo", canvas, top, top, {-150, -48}, {72, 72}, "Icon.Logo");
+  UiLabel(s, "Title", canvas, top, {0, 1}, {-60, -50}, {300, 50}, "Tronivex", 44, UiText::Align::Left);
+  UiLabel(s, "Subtitle", canvas, top, {0, 1}, {-60, -100}, {300, 26}, "Logic circuits, live.", 18, UiText::Align::Left,
+          Color{0.6f, 0.64f, 0.72f, 1});
 
   auto card = [&](const std::string& name, const std::string& title, float x) {
-    Object* c = UiObject(s, name, canvas, mid, mid, {x, -40}, {380, 520});
+    Object* c = UiBox(s, name, canvas, mid, mid, {x, -40}, {380, 520});
     c->Add<UiPanel>()->color = {0.13f, 0.145f, 0.175f, 1};
     c->Get<UiPanel>()->cornerRadius = 18;
-    Label(s, c, "Title", title, 22, {0, 1}, {0, 1}, {22, -16}, {300, 34}, UiText::Align::Left);
+    UiLabel(s, "Title", c, {0, 1}, {0, 1}, {22, -16}, {300, 34}, title, 22, UiText::Align::Left);
     return c;
   };
   Object* recent = card("RecentPanel", "Recent projects", -400);
-  Object* list = UiObject(s, "List", recent, {0.5f, 0}, {0.5f, 0}, {0, 16}, {350, 440});
+  Object* list = UiBox(s, "List", recent, {0.5f, 0}, {0.5f, 0}, {0, 16}, {350, 440});
   auto* sl = list->Add<UiScrollList>();
-  Object* content = UiObject(s, "Content", list, mid, mid, {}, {350, 440});
+  Object* content = UiBox(s, "Content", list, mid, mid, {}, {350, 440});
   sl->content = content;
   const char* names[] = {"Traffic light",      "4-bit counter",   "Half adder",  "Clock divider",
                          "Seven segment test", "Ring oscillator", "Alarm latch", "Dice"};
   for (const char* n : names) {
-    Object* e = UiObject(s, n, content, top, top, {}, {340, 56});
+    Object* e = UiBox(s, n, content, top, top, {}, {340, 56});
     auto* b = e->Add<UiButton>();
     b->color = {0.18f, 0.2f, 0.245f, 1};
     b->onClick = [&rt] { rt.LoadScene(0); };
-    Object* icon = UiObject(s, "Icon", e, {0, 0.5f}, {0, 0.5f}, {14, 0}, {24, 24});
-    icon->Add<UiImage>()->sprite = "Icon.File";
+    Object* icon = UiIcon(s, "Icon", e, {0, 0.5f}, {0, 0.5f}, {14, 0}, {24, 24}, "Icon.File");
     icon->Get<UiImage>()->tint = {0.55f, 0.62f, 0.75f, 1};
-    Label(s, e, "Name", n, 18, {0, 0.5f}, {0, 0.5f}, {52, 0}, {270, 30}, UiText::Align::Left);
+    UiLabel(s, "Name", e, {0, 0.5f}, {0, 0.5f}, {52, 0}, {270, 30}, n, 18, UiText::Align::Left);
   }
 
   Object* create = card("CreatePanel", "New project", 0);
-  Object* field = UiObject(s, "ProjectNameField", create, top, top, {0, -70}, {336, 52});
+  Object* field = UiBox(s, "ProjectNameField", create, top, top, {0, -70}, {336, 52});
   field->Add<UiText>()->fontSize = 20;
   field->Get<UiText>()->align = UiText::Align::Left;
   field->Add<UiTextInput>()->placeholder = "Project name";
@@ -503,22 +479,20 @@ void BuildMenu(Scene& s) {
              [&rt] { rt.LoadScene(0); });
   TextButton(s, create, "AllProjects", "All projects", top, top, {0, -202}, {336, 52}, {0.2f, 0.22f, 0.27f, 1},
              nullptr);
-  Object* notice = UiObject(s, "NoNetwork", create, {0.5f, 0}, {0.5f, 0}, {0, 20}, {336, 120});
+  Object* notice = UiBox(s, "NoNetwork", create, {0.5f, 0}, {0.5f, 0}, {0, 20}, {336, 120});
   notice->Add<UiPanel>()->color = {0.35f, 0.16f, 0.16f, 1};
   notice->Get<UiPanel>()->cornerRadius = 14;
-  Object* nn = UiObject(s, "Icon", notice, {0, 0.5f}, {0, 0.5f}, {18, 0}, {36, 36});
-  nn->Add<UiImage>()->sprite = "Icon.NoNetwork";
-  Label(s, notice, "Text", "No internet connection.\nExamples need a network.", 16, {0, 0.5f}, {0, 0.5f}, {66, 0},
-        {250, 80}, UiText::Align::Left);
+  UiIcon(s, "Icon", notice, {0, 0.5f}, {0, 0.5f}, {18, 0}, {36, 36}, "Icon.NoNetwork");
+  UiLabel(s, "Text", notice, {0, 0.5f}, {0, 0.5f}, {66, 0}, {250, 80},
+          "No internet connection.\nExamples need a network.", 16, UiText::Align::Left);
 
   Object* examples = card("ExamplesPanel", "Examples", 400);
-  Object* spin = UiObject(s, "Loading", examples, mid, mid, {0, 40}, {48, 48});
-  spin->Add<UiImage>()->sprite = "Icon.Spinner";
-  Label(s, examples, "Placeholder", "Loading examples\xE2\x80\xA6", 18, mid, mid, {0, -10}, {300, 30})->color = {
-      0.6f, 0.64f, 0.72f, 1};
+  UiIcon(s, "Loading", examples, mid, mid, {0, 40}, {48, 48}, "Icon.Spinner");
+  UiLabel(s, "Placeholder", examples, mid, mid, {0, -10}, {300, 30}, "Loading examples\xE2\x80\xA6", 18,
+          UiText::Align::Center, Color{0.6f, 0.64f, 0.72f, 1});
 
-  Label(s, canvas, "Version", "Version 0.1.0", 15, {0, 0}, {0, 0}, {20, 16}, {200, 22}, UiText::Align::Left)->color = {
-      0.5f, 0.54f, 0.62f, 1};
+  UiLabel(s, "Version", canvas, {0, 0}, {0, 0}, {20, 16}, {200, 22}, "Version 0.1.0", 15, UiText::Align::Left,
+          Color{0.5f, 0.54f, 0.62f, 1});
   const char* links[] = {"Icon.Globe", "Icon.Link", "Icon.Shield", "Icon.Star"};
   for (int i = 0; i < 4; ++i)
     IconButton(s, canvas, std::string("Link") + std::to_string(i), links[i], {1, 0}, {1, 0}, {-20 - i * 60.0f, 16}, 48,

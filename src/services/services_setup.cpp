@@ -24,45 +24,13 @@ constexpr Color kDimText{0.59f, 0.62f, 0.69f, 1};
 constexpr Color kCard{0.13f, 0.14f, 0.17f, 0.98f};
 constexpr int kServicesCanvasOrder = 20;
 
-Object* UiBox(Scene& scene, const std::string& name, Object* parent, Vec2 anchor, Vec2 pivot, Vec2 position,
-             Vec2 size) {
-  Object* o = scene.CreateObject(name, parent);
-  PlaceUi(o, anchor, pivot, position, size);
-  return o;
-}
-
-UiText* TextAt(Scene& scene, Object* parent, const std::string& name, Vec2 position, Vec2 size,
-               const std::string& text, float fontSize, Color color = colors::kWhite) {
-  Object* o = UiBox(scene, name, parent, {0.5f, 1}, {0.5f, 1}, position, size);
-  auto* t = o->Add<UiText>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->color = color;
-  return t;
-}
-
-void Icon(Scene& scene, Object* parent, const std::string& sprite, Vec2 position, float side) {
-  Object* o = UiBox(scene, "Icon", parent, {0, 0.5f}, {0, 0.5f}, position, {side, side});
-  o->Add<UiImage>()->sprite = sprite;
-}
-
-void Button(Object* parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size,
-            const std::string& text, Color color, std::function<void()> onClick) {
-  Object* o = MakeUiButton(parent, name, text, anchor, pivot, position, size, std::move(onClick));
-  o->Get<UiButton>()->color = color;
-}
-
 // A pill in the top bar: icon, then caption.
 Object* LinkButton(Scene& scene, const std::string& name, Object* bar, float x, const std::string& sprite,
                    const std::string& caption) {
   Object* o = UiBox(scene, name, bar, {0, 0.5f}, {0, 0.5f}, {x, 0}, {156, 52});
   o->Add<UiButton>();
-  Object* text = UiBox(scene, "Label", o, {0, 0.5f}, {0, 0.5f}, {52, 0}, {96, 52});
-  auto* t = text->Add<UiText>();
-  t->text = caption;
-  t->fontSize = 19;
-  t->align = UiText::Align::Left;
-  Icon(scene, o, sprite, {14, 0}, 26);
+  UiLabel(scene, "Label", o, {0, 0.5f}, {0, 0.5f}, {52, 0}, {96, 52}, caption, 19, UiText::Align::Left);
+  UiIcon(scene, "Icon", o, {0, 0.5f}, {0, 0.5f}, {14, 0}, {26, 26}, sprite);
   return o;
 }
 
@@ -84,16 +52,16 @@ void AddRatingPrompt(Scene& scene, Object* canvas, const ServiceSettings& settin
   auto* look = card->Add<UiPanel>();
   look->color = kCard;
   look->cornerRadius = 18;
-  Object* star = UiBox(scene, "Icon", card, {0.5f, 1}, {0.5f, 1}, {0, -32}, {56, 56});
-  star->Add<UiImage>()->sprite = "Icon.Star";
-  TextAt(scene, card, "Title", {0, -100}, {600, 48}, "Enjoying Tronivex?", 34);
-  TextAt(scene, card, "Message", {0, -156}, {600, 64},
-         "If you like building circuits here, a rating in the store helps a lot.", 20, kDimText);
+  UiIcon(scene, "Icon", card, {0.5f, 1}, {0.5f, 1}, {0, -32}, {56, 56}, "Icon.Star");
+  UiLabel(scene, "Title", card, {0.5f, 1}, {0.5f, 1}, {0, -100}, {600, 48}, "Enjoying Tronivex?", 34);
+  UiLabel(scene, "Message", card, {0.5f, 1}, {0.5f, 1}, {0, -156}, {600, 64},
+          "If you like building circuits here, a rating in the store helps a lot.", 20, UiText::Align::Center,
+          kDimText);
 
-  Button(card, "LaterButton", {0.5f, 0}, {1, 0}, {-10, 32}, {220, 60}, "Later", kPlain,
-         CallOn(panel, &RateUsPanel::Later));
-  Button(card, "RateNowButton", {0.5f, 0}, {0, 0}, {10, 32}, {220, 60}, "Rate now", kAccent,
-         CallOn(panel, &RateUsPanel::Ratetheapp));
+  MakeUiButton(card, "LaterButton", "Later", {0.5f, 0}, {1, 0}, {-10, 32}, {220, 60}, kPlain,
+               CallOn(panel, &RateUsPanel::Later));
+  MakeUiButton(card, "RateNowButton", "Rate now", {0.5f, 0}, {0, 0}, {10, 32}, {220, 60}, kAccent,
+               CallOn(panel, &RateUsPanel::Ratetheapp));
 
   Object* manager = scene.CreateObject("RateUsManager", canvas);
   manager->Add<RateUsManager>()->Rateuspanel = panel;
@@ -121,12 +89,9 @@ void AddLinks(Scene& scene, Object* canvas, const ServiceSettings& settings) {
 
 void AddVersionLabel(Scene& scene, Object* canvas) {
   // Bottom left, clear of the banner, which is centred at the bottom.
-  Object* o = UiBox(scene, "VersionLabel", canvas, {0, 0}, {0, 0}, {28, 20}, {260, 28});
-  auto* t = o->Add<UiText>();
-  t->fontSize = 16;
-  t->color = kDimText;
-  t->align = UiText::Align::Left;
-  o->Add<VersionCheck>();
+  UiLabel(scene, "VersionLabel", canvas, {0, 0}, {0, 0}, {28, 20}, {260, 28}, "", 16, UiText::Align::Left, kDimText)
+      ->object()
+      ->Add<VersionCheck>();
 }
 
 }  // namespace
@@ -150,19 +115,12 @@ void AddExampleWorkspaceServices(Scene& scene) {
   auto* look = notice->Add<UiPanel>();
   look->color = Color{0.36f, 0.13f, 0.13f, 0.97f};
   look->cornerRadius = 16;
-  Object* icon = UiBox(scene, "Icon", notice, {0, 0.5f}, {0, 0.5f}, {32, 0}, {64, 64});
-  icon->Add<UiImage>()->sprite = "Icon.NoNetwork";
-  Object* title = UiBox(scene, "Title", notice, {0, 1}, {0, 1}, {124, -28}, {600, 44});
-  auto* t = title->Add<UiText>();
-  t->text = "No internet connection";
-  t->fontSize = 30;
-  t->align = UiText::Align::Left;
-  Object* body = UiBox(scene, "Message", notice, {0, 1}, {0, 1}, {124, -80}, {600, 44});
-  auto* m = body->Add<UiText>();
-  m->text = "Please check your internet connection. The app will close in a few seconds.";
-  m->fontSize = 19;
-  m->color = Color{0.93f, 0.85f, 0.85f, 1};
-  m->align = UiText::Align::Left;
+  UiIcon(scene, "Icon", notice, {0, 0.5f}, {0, 0.5f}, {32, 0}, {64, 64}, "Icon.NoNetwork");
+  UiLabel(scene, "Title", notice, {0, 1}, {0, 1}, {124, -28}, {600, 44}, "No internet connection", 30,
+          UiText::Align::Left);
+  UiLabel(scene, "Message", notice, {0, 1}, {0, 1}, {124, -80}, {600, 44},
+          "Please check your internet connection. The app will close in a few seconds.", 19, UiText::Align::Left,
+          Color{0.93f, 0.85f, 0.85f, 1});
   notice->SetActive(false);  // shown only by the check
 
   scene.CreateObject("InternetCheck", canvas)->Add<InternetCheck>()->InternetCheckPanel = notice;

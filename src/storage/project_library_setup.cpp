@@ -32,36 +32,6 @@ constexpr Vec2 kListSize{520, 690};
 constexpr float kEntryWidth = 520;
 constexpr float kEntryHeight = 72;
 
-Object* UiBox(Scene& scene, const std::string& name, Object* parent, Vec2 anchor, Vec2 pivot, Vec2 position,
-              Vec2 size) {
-  Object* o = scene.CreateObject(name, parent);
-  PlaceUi(o, anchor, pivot, position, size);
-  return o;
-}
-
-UiText* Text(Scene& scene, const std::string& name, Object* parent, Vec2 anchor, Vec2 pivot, Vec2 position,
-             Vec2 size, const std::string& text, float fontSize, UiText::Align align, Color color = colors::kWhite) {
-  auto* t = UiBox(scene, name, parent, anchor, pivot, position, size)->Add<UiText>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->align = align;
-  t->color = color;
-  return t;
-}
-
-Object* Icon(Scene& scene, Object* parent, const std::string& sprite, Vec2 position, float side) {
-  Object* o = UiBox(scene, "Icon", parent, {0, 0.5f}, {0, 0.5f}, position, {side, side});
-  o->Add<UiImage>()->sprite = sprite;
-  return o;
-}
-
-// A button with a centred caption, calling `onClick`.
-void Button(Object* parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size,
-            const std::string& caption, Color color, std::function<void()> onClick) {
-  Object* o = MakeUiButton(parent, name, caption, anchor, pivot, position, size, std::move(onClick));
-  o->Get<UiButton>()->color = color;
-}
-
 // Calls CreateProject.OpenPanel on the create dialog, while it exists, and puts
 // the keyboard on its name field.
 std::function<void()> OpenCreatePanel(ObjRef createPanel, ObjRef nameField) {
@@ -79,9 +49,9 @@ Object* EntryRow(Scene& scene, const std::string& name, const std::string& text,
                  Color color) {
   Object* o = UiBox(scene, name, nullptr, {0.5f, 1}, {0.5f, 1}, {}, {kEntryWidth, kEntryHeight});
   o->Add<UiButton>()->color = color;
-  Text(scene, "Label", o, {0, 0.5f}, {0, 0.5f}, {72, 0}, {kEntryWidth - 96, kEntryHeight}, text, 24,
-       UiText::Align::Left);
-  Icon(scene, o, sprite, {22, 0}, 34);
+  UiLabel(scene, "Label", o, {0, 0.5f}, {0, 0.5f}, {72, 0}, {kEntryWidth - 96, kEntryHeight}, text, 24,
+          UiText::Align::Left);
+  UiIcon(scene, "Icon", o, {0, 0.5f}, {0, 0.5f}, {22, 0}, {34, 34}, sprite);
   return o;
 }
 
@@ -104,10 +74,10 @@ ProjectListTemplates EntryTemplates(ObjRef container, ObjRef createPanel, ObjRef
   });
   t.NoProject = Template("NoProjectEntry", [](Scene& scene) {
     Object* o = UiBox(scene, "NoProjectEntry", nullptr, {0.5f, 1}, {0.5f, 1}, {}, {kEntryWidth, 140});
-    Text(scene, "Label", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {kEntryWidth, 40}, "No projects yet", 24,
-         UiText::Align::Center, kDimText);
-    Text(scene, "Hint", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -28}, {kEntryWidth, 30},
-         "Start one with New project", 18, UiText::Align::Center, kDimText);
+    UiLabel(scene, "Label", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {kEntryWidth, 40}, "No projects yet", 24,
+            UiText::Align::Center, kDimText);
+    UiLabel(scene, "Hint", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -28}, {kEntryWidth, 30}, "Start one with New project", 18,
+            UiText::Align::Center, kDimText);
     return o;
   });
   return t;
@@ -121,7 +91,7 @@ Object* Column(Scene& scene, Object* canvas, const std::string& name, float x, c
   auto* look = column->Add<UiPanel>();
   look->color = kColumn;
   look->cornerRadius = 18;
-  Text(scene, "Title", column, {0, 1}, {0, 1}, {28, -26}, {300, 44}, title, 28, UiText::Align::Left);
+  UiLabel(scene, "Title", column, {0, 1}, {0, 1}, {28, -26}, {300, 44}, title, 28, UiText::Align::Left);
   Object* list = UiBox(scene, listName, column, {0.5f, 0}, {0.5f, 0}, {0, 20}, kListSize);
   Object* content = UiBox(scene, "Content", list, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, kListSize);
   auto* scroll = list->Add<UiScrollList>();
@@ -152,9 +122,9 @@ Object* Dialog(Scene& scene, Object* canvas, const std::string& name, Vec2 size)
 Object* AddCreatePanel(Scene& scene, Object* canvas, ObjRef& nameLabel) {
   Object* panel = Dialog(scene, canvas, "CreatePanel", {720, 340});
   panel->Add<CreateProject>();
-  Text(scene, "Title", panel, {0.5f, 1}, {0.5f, 1}, {0, -32}, {640, 44}, "New project", 32, UiText::Align::Center);
-  Text(scene, "Prompt", panel, {0.5f, 1}, {0.5f, 1}, {0, -84}, {640, 30}, "Give your circuit a name", 19,
-       UiText::Align::Center, kDimText);
+  UiLabel(scene, "Title", panel, {0.5f, 1}, {0.5f, 1}, {0, -32}, {640, 44}, "New project", 32, UiText::Align::Center);
+  UiLabel(scene, "Prompt", panel, {0.5f, 1}, {0.5f, 1}, {0, -84}, {640, 30}, "Give your circuit a name", 19,
+          UiText::Align::Center, kDimText);
   Object* name = UiBox(scene, "CreateProjectName", panel, {0.5f, 1}, {0.5f, 1}, {0, -134}, {620, 68});
   auto* text = name->Add<UiText>();
   text->fontSize = 26;
@@ -163,31 +133,31 @@ Object* AddCreatePanel(Scene& scene, Object* canvas, ObjRef& nameLabel) {
   input->placeholder = "Project name";
   nameLabel = name;
 
-  Button(panel, "CreateCancelButton", {0.5f, 0}, {1, 0}, {-10, 36}, {240, 64}, "Cancel", kPlain,
-         CallOn(panel, &CreateProject::Cancel));
-  Button(panel, "CreateButton", {0.5f, 0}, {0, 0}, {10, 36}, {240, 64}, "Create", kAccent,
-         CallOn(panel, &CreateProject::Create));
+  MakeUiButton(panel, "CreateCancelButton", "Cancel", {0.5f, 0}, {1, 0}, {-10, 36}, {240, 64}, kPlain,
+               CallOn(panel, &CreateProject::Cancel));
+  MakeUiButton(panel, "CreateButton", "Create", {0.5f, 0}, {0, 0}, {10, 36}, {240, 64}, kAccent,
+               CallOn(panel, &CreateProject::Create));
   return panel;
 }
 
 Object* AddOpenPanel(Scene& scene, Object* canvas, ObjRef& nameLabel) {
   Object* panel = Dialog(scene, canvas, "OpenPanel", {720, 320});
   panel->Add<OpenProjectPanelController>();
-  Object* icon = UiBox(scene, "Icon", panel, {0.5f, 1}, {0.5f, 1}, {0, -28}, {44, 44});
-  icon->Add<UiImage>()->sprite = "Icon.Folder";
-  Text(scene, "Title", panel, {0.5f, 1}, {0.5f, 1}, {0, -80}, {640, 28}, "Open project", 18, UiText::Align::Center,
-       kDimText);
-  auto* name = Text(scene, "OpenProjectName", panel, {0.5f, 1}, {0.5f, 1}, {0, -110}, {640, 60}, "", 34,
-                    UiText::Align::Center);
+  UiIcon(scene, "Icon", panel, {0.5f, 1}, {0.5f, 1}, {0, -28}, {44, 44}, "Icon.Folder");
+  UiLabel(scene, "Title", panel, {0.5f, 1}, {0.5f, 1}, {0, -80}, {640, 28}, "Open project", 18, UiText::Align::Center,
+          kDimText);
+  auto* name = UiLabel(scene, "OpenProjectName", panel, {0.5f, 1}, {0.5f, 1}, {0, -110}, {640, 60}, "", 34,
+                       UiText::Align::Center);
   nameLabel = name->object();
 
   const Vec2 size{200, 64};
   using Panel = OpenProjectPanelController;
-  Button(panel, "DeleteButton", {0.5f, 0}, {0.5f, 0}, {-215, 32}, size, "Delete", kDanger,
-         CallOn(panel, &Panel::DeleteProject));
-  Button(panel, "OpenCancelButton", {0.5f, 0}, {0.5f, 0}, {0, 32}, size, "Cancel", kPlain, CallOn(panel, &Panel::Cancel));
-  Button(panel, "OpenButton", {0.5f, 0}, {0.5f, 0}, {215, 32}, size, "Open", kAccent,
-         CallOn(panel, &Panel::OpenProject));
+  MakeUiButton(panel, "DeleteButton", "Delete", {0.5f, 0}, {0.5f, 0}, {-215, 32}, size, kDanger,
+               CallOn(panel, &Panel::DeleteProject));
+  MakeUiButton(panel, "OpenCancelButton", "Cancel", {0.5f, 0}, {0.5f, 0}, {0, 32}, size, kPlain,
+               CallOn(panel, &Panel::Cancel));
+  MakeUiButton(panel, "OpenButton", "Open", {0.5f, 0}, {0.5f, 0}, {215, 32}, size, kAccent,
+               CallOn(panel, &Panel::OpenProject));
   return panel;
 }
 
@@ -197,9 +167,9 @@ void AddMainMenu(Scene& scene) {
   Object* canvas = scene.CreateObject("MainMenuCanvas");
   canvas->Add<UiCanvas>();
 
-  Text(scene, "MenuTitle", canvas, {0, 1}, {0, 1}, {60, -36}, {700, 60}, "Tronivex", 46, UiText::Align::Left);
-  Text(scene, "MenuSubtitle", canvas, {0, 1}, {0, 1}, {62, -92}, {700, 30}, "Logic circuit simulator", 20,
-       UiText::Align::Left, kDimText);
+  UiLabel(scene, "MenuTitle", canvas, {0, 1}, {0, 1}, {60, -36}, {700, 60}, "Tronivex", 46, UiText::Align::Left);
+  UiLabel(scene, "MenuSubtitle", canvas, {0, 1}, {0, 1}, {62, -92}, {700, 30}, "Logic circuit simulator", 20,
+          UiText::Align::Left, kDimText);
 
   Object* recent = Column(scene, canvas, "RecentColumn", 60, "Recent", "RecentList");
   Object* all = Column(scene, canvas, "AllProjectsColumn", 680, "All projects", "AllProjectsList");
@@ -220,8 +190,8 @@ void AddMainMenu(Scene& scene) {
   modal->second = openPanel;
 
   // Creating is offered even when there is no project yet (no create entry then).
-  Button(all->parent()->parent(), "NewProjectButton", {1, 1}, {1, 1}, {-24, -22}, {200, 52}, "New project", kAccent,
-         OpenCreatePanel(createPanel, createName));
+  MakeUiButton(all->parent()->parent(), "NewProjectButton", "New project", {1, 1}, {1, 1}, {-24, -22}, {200, 52},
+               kAccent, OpenCreatePanel(createPanel, createName));
 
   // Behaviours wake in the order they are added: the directory before the listing.
   Object* controller = scene.CreateObject("Controller", canvas);
