@@ -14,6 +14,7 @@
 #include "platform/ui_builder.h"
 #include "services/services_setup.h"
 #include "simulation/catalogue.h"
+#include "simulation/component_names.h"
 #include "storage/project_library_name_label.h"
 #include "storage/project_library_setup.h"
 #include "storage/storage_setup.h"
@@ -38,13 +39,21 @@ void BuildMainMenu(Scene& scene, const AppConfig& config) {
   AddMainMenu(scene);
   AddExamplesList(scene, config.examplesUrl);
   AddMenuServices(scene);
+  // The project dialogs go above every other menu layer (lists, examples, links),
+  // so what lies behind a dialog is dimmed and cannot be pressed.
+  if (Object* dialogs = scene.Find("Dialogs")) {
+    Object* top = scene.CreateObject("DialogCanvas");
+    top->Add<UiCanvas>()->sortOrder = 100;
+    dialogs->SetParent(top, false);
+  }
   scene.CreateObject("BackKey")->Add<ExitAppScript>();
 }
 
-// One list entry per catalogue kind, in catalogue order.
+// One list entry per catalogue kind, in the order people look for them.
 std::vector<std::pair<std::string, Template>> ComponentEntries(const ComponentTemplates& templates) {
   std::vector<std::pair<std::string, Template>> entries;
-  for (const CatalogueEntry& e : Catalogue()) entries.emplace_back(std::string(e.typeName), templates.*e.field);
+  for (std::string_view type : ComponentListOrder())
+    if (const CatalogueEntry* e = FindCatalogueEntry(type)) entries.emplace_back(std::string(type), templates.*e->field);
   return entries;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui.h"
 #include "platform/ui_builder.h"
 #include "simulation/pin_records.h"
+#include "simulation/component_names.h"
 
 namespace tvx {
 
@@ -211,29 +212,7 @@ const std::vector<std::string>& AllKinds() {
   return kinds;
 }
 
-std::string Pretty(const std::string& kind) {
-  if (kind == "ToggleButton") return "Toggle switch";
-  if (kind == "OneBitMonitor") return "Lamp";
-  if (kind == "LowConstant") return "Constant 0";
-  if (kind == "HighConstant") return "Constant 1";
-  if (kind.rfind("PulseGen", 0) == 0) {
-    std::string f = kind.substr(8, kind.size() - 10);
-    for (char& ch : f)
-      if (ch == 'p') ch = '.';
-    return "Pulse " + f + " Hz";
-  }
-  if (kind == "Dff") return "D flip-flop";
-  if (kind == "JKff") return "JK flip-flop";
-  if (kind == "SRff") return "SR flip-flop";
-  if (kind == "Tff") return "T flip-flop";
-  if (kind == "OneBitFullAdder") return "Full adder";
-  if (kind == "4X1MUX") return "4:1 multiplexer";
-  if (kind == "4X1DEMUX") return "1:4 demultiplexer";
-  if (kind == "BCDto7segmentDecoder") return "BCD decoder";
-  if (kind == "RedSevenSegmentDisplay") return "7-segment display";
-  if (kind == "Red8x8LedMatrixDisplay") return "8x8 LED matrix";
-  return kind + " gate";
-}
+std::string Pretty(const std::string& kind) { return DisplayName(kind); }
 
 // Eleven widths over eleven frames, as the app's panels open and close.
 void Animate(Runtime& rt, Object* panel, bool open) {

@@ -7,6 +7,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "platform/ui_builder.h"
+#include "simulation/component_names.h"
 #include "workspace/add_button_control.h"
 #include "workspace/component_list_opener.h"
 #include "workspace/dock_manager.h"
@@ -71,7 +72,7 @@ Object* BuildListPanel(Scene& scene, Object* canvas,
     entry->Add<UiButton>()->onClick = CallOn(entry, &GenerateComponent::Clicked);
     UiIcon(scene, "Icon", entry, {0, 0.5f}, {0, 0.5f}, {12, 0}, {kEntryHeight - 16, kEntryHeight - 16}, typeName);
     UiLabel(scene, "Label", entry, {0, 0.5f}, {0, 0.5f}, {kEntryHeight + 12, 0},
-            {kListPanelSize.x - 2 * kEntryHeight - 80, kEntryHeight}, typeName, 22, UiText::Align::Left);
+            {kListPanelSize.x - 2 * kEntryHeight - 80, kEntryHeight}, DisplayName(typeName), 22, UiText::Align::Left);
   }
   scroll->Layout();
   panel->SetActive(false);

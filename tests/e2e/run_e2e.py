@@ -3,12 +3,14 @@
 events (xdotool), checked through its rectangle dump, its pixels and the files
 it writes.
 
-  tests/e2e/run_e2e.py [--app PATH] [--artefacts DIR] [--keep]
+  tests/e2e/run_e2e.py [--app PATH] [--artefacts DIR] [--screenshots DIR] [--keep] [SCENARIO...]
 
 --app defaults to build/tronivex; screenshots go to --artefacts (default
-build/e2e-artefacts). Ends with the line "e2e: N passed, M failed"; exits 1 on
-any failure."""
+build/e2e-artefacts); the pictures of every scene (docs/screenshots/ in the
+repository) go to --screenshots, else to the artefacts folder. Ends with the
+line "e2e: N passed, M failed"; exits 1 on any failure."""
 import argparse
+import json
 import os
 import shutil
 import subprocess
@@ -74,10 +76,11 @@ class Display:
 class Session:
     """One run of the app with a fresh data directory."""
 
-    def __init__(self, app_path, display, artefacts):
+    def __init__(self, app_path, display, artefacts, screenshots=None):
         self.app_path = app_path
         self.display = display
         self.artefacts = artefacts
+        self.screenshots = screenshots or artefacts
         self.dir = tempfile.mkdtemp(prefix="tronivex-e2e-")
         self.data = os.path.join(self.dir, "data")
         os.makedirs(self.data)
@@ -86,7 +89,10 @@ class Session:
         self.proc = None
         self.ui = App(display, self.dump)
 
-    def start(self):
+    def start(self, preferences=None):
+        if preferences:  # as an earlier run of the app left them
+            with open(os.path.join(self.data, "preferences.json"), "w") as f:
+                json.dump(preferences, f)
         env = dict(os.environ, DISPLAY=self.display, TRONIVEX_DATA_DIR=self.data, TRONIVEX_UI_DUMP=self.dump)
         env.setdefault("ASAN_OPTIONS", "detect_leaks=0")  # the GL and X libraries keep what they allocate
         self.proc = subprocess.Popen([self.app_path, "--size", "%dx%d" % (WIDTH, HEIGHT)], env=env,
@@ -141,20 +147,36 @@ def dismiss_rating_prompt(ui):
 
 def place(ui, type_name, at):
     """Adds a component from the list and drags it to window point `at`."""
-    before = len(bodies(ui, type_name))
+    before = [App.centre(e) for e in bodies(ui, type_name)]
+
+    def is_new(e):
+        cx, cy = App.centre(e)
+        return all(abs(cx - x) > 5 or abs(cy - y) > 5 for x, y in before)
     ui.click(path="Dock/Edit")
     ui.click(path="AddButton")
-    ui.find(path="ComponentList/" + type_name, kind="button")
-    time.sleep(0.4)  # the panel widens over a few frames
-    ui.click(path="ComponentList/" + type_name, kind="button")
-    placed = ui.wait_for(lambda d: len(bodies(ui, type_name)) > before and bodies(ui, type_name)[-1], 5,
-                         "a new " + type_name)
-    time.sleep(0.3)
-    x, y, w, h = placed["rect"]
-    # Grab it near its top edge, clear of the pins at its sides.
-    ui.drag(int(x + w / 2), int(y + h * 0.3), at[0], at[1] - int(h * 0.2))
-    time.sleep(0.3)
-    return nearest(bodies(ui, type_name), at)
+    # The panel widens over a few frames: press the entry once it stands still.
+    ui.click(path="ComponentList/" + type_name, kind="button", settle=True)
+    ui.wait_for(lambda d: len(bodies(ui, type_name)) > len(before), 5, "a new " + type_name)
+    for _ in range(3):
+        # The dump lags a few frames behind: wait for it to show the component where it is.
+        placed = ui.wait_for(lambda d: next((e for e in bodies(ui, type_name) if is_new(e)), None), 5,
+                             "the new " + type_name)
+        x, y, w, h = placed["rect"]
+        reach = max(20, w / 3)
+        cx, cy = App.centre(placed)
+        if abs(cx - at[0]) <= reach and abs(cy - at[1]) <= reach:
+            return placed
+        # Grab it near its top edge, clear of the pins at its sides; drag again if it fell short.
+        gx, gy = int(x + w / 2), int(y + h * 0.3)
+        ui.drag(gx, gy, at[0] - (cx - gx), at[1] - (cy - gy))
+        before_drop = (cx, cy)
+        try:
+            ui.wait_for(lambda d: any(App.centre(e) != before_drop for e in bodies(ui, type_name) if is_new(e)), 3,
+                        "the %s to move" % type_name)
+        except TimeoutError:
+            pass
+        time.sleep(0.2)
+    raise Check("could not drag the %s to %r" % (type_name, at))
 
 
 def nearest(entries, point):
@@ -180,6 +202,69 @@ def read_project(data_dir, name):
         start = text.index("<%s>" % t) + len(t) + 2
         return text[start:text.index("</%s>" % t, start)].strip()
     return text, tag
+
+
+def looks_lit(rgb):
+    """A lit lamp is bright and yellow: much more red and green than blue."""
+    return rgb[0] > 150 and rgb[1] > 120 and rgb[0] - rgb[2] > 50
+
+
+def project_files(data_dir):
+    folder = os.path.join(data_dir, "Projects")
+    return sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+
+
+def menu_ready(ui):
+    ui.wait_scene(1, timeout=30)
+    time.sleep(0.5)
+    dismiss_rating_prompt(ui)
+
+
+def new_project(ui, name):
+    """From the main menu: the create panel, a typed name, Create; waits for the workspace."""
+    menu_ready(ui)
+    ui.click(path="NewProjectButton")
+    ui.click(path="CreateProjectName", kind="input")
+    ui.type_text(name)
+    ui.click(path="CreateButton")
+    ui.wait_scene(2, timeout=20)
+    time.sleep(0.8)
+
+
+def wire(ui, pairs):
+    """Wires ((component, pin), (component, pin)) pairs by tapping both pins in the wire mode."""
+    ui.click(path="Dock/GenerateLine")
+    for (src, sp), (dst, dp) in pairs:
+        ui.click_at(*App.centre(pin_of(ui, src, sp)))
+        ui.click_at(*App.centre(pin_of(ui, dst, dp)))
+        time.sleep(0.2)
+    ui.click(path="Dock/GenerateLine")  # no mode: presses reach the switches only
+    time.sleep(0.3)
+
+
+def current(ui, component):
+    """The entry now shown for `component` (its sprite changes, its place does not)."""
+    return nearest(bodies(ui, component["sprite"].split(".")[0]), App.centre(component))
+
+
+def is_on(ui, component):
+    return current(ui, component)["sprite"].endswith(".On")
+
+
+def set_switch(ui, switch, on):
+    """Presses the switch unless it already is `on` (dragging a switch into place can flip it)."""
+    if is_on(ui, switch) != on:
+        ui.click_at(*App.centre(current(ui, switch)))
+    ui.wait_for(lambda d: is_on(ui, switch) == on, 5, "the switch to turn %s" % ("on" if on else "off"))
+
+
+def toggle_and_lamp(ui):
+    """Places a switch and a lamp and wires the switch to the lamp."""
+    switch = place(ui, "ToggleButton", (500, 450))
+    lamp = place(ui, "OneBitMonitor", (900, 450))
+    wire(ui, [((switch, "Out"), (lamp, "In"))])
+    expect(pin_of(ui, lamp, "In")["sprite"] == "Pin.Connected", "the lamp's input pin does not show its wire")
+    return switch, lamp
 
 
 # ---------------------------------------------------------------- scenarios
@@ -349,18 +434,192 @@ def scenario_every_kind_can_be_placed(s):
     expect(count == len(KINDS), "%d of %d components on screen" % (count, len(KINDS)))
 
 
+def scenario_open_an_example_and_go_home(s):
+    ui = s.ui
+    menu_ready(ui)
+    ui.click(path="ExamplesList/Content/ExampleEntry", text="Half adder", settle=True)
+    ui.wait_scene(3, timeout=20)
+    ui.wait_for(lambda d: len([e for e in d["world"] if e["kind"] == "body"]) == 6, 15,
+                "the example's six components")
+    ui.find(path="ProjectName", text="Half adder", timeout=5)
+    world = ui.dump()["world"]
+    kinds = sorted(e["sprite"].split(".")[0] for e in world if e["kind"] == "body")
+    expect(kinds == ["AND", "OneBitMonitor", "OneBitMonitor", "ToggleButton", "ToggleButton", "XOR"],
+           "example built %r" % kinds)
+    loose = [e["path"] for e in world if e["kind"] == "pin" and e["sprite"] != "Pin.Connected"]
+    expect(not loose, "pins without their wire: %r" % loose)
+
+    # The half adder: sum = A xor B on the lamp beside the XOR, carry = A and B beside the AND.
+    a, b = sorted(bodies(ui, "ToggleButton"), key=lambda e: e["rect"][1])
+    lamps = bodies(ui, "OneBitMonitor")
+    total = nearest(lamps, App.centre(pin_of(ui, bodies(ui, "XOR")[0], "Y")))
+    carry = nearest(lamps, App.centre(pin_of(ui, bodies(ui, "AND")[0], "Y")))
+    expect(total is not carry, "the sum and carry lamps are the same")
+    expect(not is_on(ui, total) and not is_on(ui, carry), "a lamp is lit with both switches off")
+    for press, want in [(a, (True, False)), (b, (False, True)), (a, (True, False))]:
+        ui.click_at(*App.centre(current(ui, press)))
+        ui.wait_for(lambda d: (is_on(ui, total), is_on(ui, carry)) == want, 5, "sum, carry = %r" % (want,))
+        time.sleep(0.3)
+        png = s.shot("example-half-adder.png")
+        seen = (looks_lit(mean_colour(png, total["rect"])), looks_lit(mean_colour(png, carry["rect"])))
+        expect(seen == want, "lamp pixels show sum, carry = %r, not %r" % (seen, want))
+
+    ui.click(path="HomeButton")
+    ui.wait_scene(1, timeout=20)
+    time.sleep(0.5)
+    expect(project_files(s.data) == [], "looking at an example wrote %r" % project_files(s.data))
+    recent = [e for e in ui.dump()["ui"] if "RecentList/Content/ProjectEntry" in e["path"]]
+    expect(not recent, "the example is listed as a recent project")
+
+
+def scenario_reopen_a_project_from_the_recent_list(s):
+    ui = s.ui
+    new_project(ui, "Reopened")
+    toggle_and_lamp(ui)
+    before = {e["sprite"].split(".")[0]: App.centre(e) for e in ui.dump()["world"] if e["kind"] == "body"}
+    ui.key("Escape")
+    menu_ready(ui)
+
+    ui.click(path="RecentList/Content/ProjectEntry", text="Reopened", settle=True)
+    ui.find(path="OpenPanel/OpenProjectName", text="Reopened")
+    ui.click(path="OpenPanel/OpenButton", settle=True)
+    ui.wait_scene(2, timeout=20)
+    ui.find(path="ProjectName", text="Reopened", timeout=5)
+    ui.wait_for(lambda d: len([e for e in d["world"] if e["kind"] == "body"]) == 2, 10, "two components")
+    time.sleep(0.5)
+    after = {e["sprite"].split(".")[0]: App.centre(e) for e in ui.dump()["world"] if e["kind"] == "body"}
+    expect(sorted(after) == ["OneBitMonitor", "ToggleButton"], "reopened %r" % sorted(after))
+    for kind, (x, y) in before.items():
+        ax, ay = after[kind]
+        expect(abs(ax - x) <= 4 and abs(ay - y) <= 4, "%s moved from %r to %r" % (kind, (x, y), (ax, ay)))
+    switch, lamp = bodies(ui, "ToggleButton")[0], bodies(ui, "OneBitMonitor")[0]
+    for c, pin in [(switch, "Out"), (lamp, "In")]:
+        expect(pin_of(ui, c, pin)["sprite"] == "Pin.Connected", "the wire's %s pin is not connected" % pin)
+
+    # The wire still carries the signal.
+    was_on = is_on(ui, switch)
+    ui.click_at(*App.centre(switch))
+    ui.wait_for(lambda d: is_on(ui, switch) != was_on and is_on(ui, lamp) == is_on(ui, switch), 5,
+                "the lamp to follow the switch")
+
+
+def scenario_delete_mode_removes_a_wire_at_its_input_pin(s):
+    ui = s.ui
+    new_project(ui, "Unwired")
+    switch, lamp = toggle_and_lamp(ui)
+    set_switch(ui, switch, True)
+    ui.wait_for(lambda d: is_on(ui, lamp), 5, "the lamp to light")
+
+    ui.click(path="Dock/Delete")
+    time.sleep(0.3)
+    ui.click_at(*App.centre(pin_of(ui, lamp, "In")))
+    ui.wait_for(lambda d: not is_on(ui, lamp), 5, "the lamp to go dark without its wire")
+    ui.click(path="Dock/Delete")  # leaves the mode
+    ui.wait_for(lambda d: all(pin_of(ui, c, p)["sprite"] == "Pin.Normal" for c, p in [(switch, "Out"), (lamp, "In")]),
+                5, "both pins to show no wire")
+    expect(len([e for e in ui.dump()["world"] if e["kind"] == "body"]) == 2, "deleting the wire removed a component")
+
+    ui.key("Escape")
+    ui.wait_scene(1, timeout=20)
+    _, tag = read_project(s.data, "Unwired")
+    expect(tag("COMPONENTCOUNT") == "2", "saved %s components" % tag("COMPONENTCOUNT"))
+    expect(tag("NODECOUNT") == "0", "saved %s wires after the wire was deleted" % tag("NODECOUNT"))
+
+
+def scenario_screenshots_of_every_scene(s):
+    """Walks through every scene and keeps a picture of each in the screenshots
+    folder (--screenshots, else the artefacts folder): the pictures in the README.
+    Starts as the fifth load of the main menu, so the rating prompt shows."""
+    ui = s.ui
+    folder = s.screenshots
+
+    def shot(name, settle_on=None):
+        if settle_on:
+            ui.settled(**settle_on)
+        ui.xdotool("mousemove", WIDTH - 1, HEIGHT - 1)  # no hover highlight in the picture
+        time.sleep(0.4)
+        return ui.screenshot(os.path.join(folder, name))
+
+    ui.wait_scene(0, timeout=30)
+    shot("splash.png")
+    ui.wait_scene(1, timeout=30)
+    expect(ui.find(path="LaterButton", timeout=10).get("visible", True), "no rating prompt on the fifth menu load")
+    shot("rating-prompt.png", dict(path="LaterButton"))
+    ui.click(path="LaterButton")
+    ui.wait_for(lambda d: not any(e["path"].endswith("LaterButton") for e in d["ui"]), 5, "the prompt to close")
+
+    ui.click(path="NewProjectButton")
+    ui.click(path="CreateProjectName", kind="input")
+    ui.type_text("Both switches")
+    shot("create-dialog.png", dict(path="CreateButton"))
+    ui.click(path="CreateButton")
+    ui.wait_scene(2, timeout=20)
+    time.sleep(0.8)
+
+    a = place(ui, "ToggleButton", (450, 330))
+    b = place(ui, "ToggleButton", (450, 570))
+    gate = place(ui, "AND", (800, 450))
+    lamp = place(ui, "OneBitMonitor", (1150, 450))
+    wire(ui, [((a, "Out"), (gate, "A")), ((b, "Out"), (gate, "B")), ((gate, "Y"), (lamp, "In"))])
+    set_switch(ui, a, True)
+    set_switch(ui, b, True)
+    ui.wait_for(lambda d: is_on(ui, lamp), 5, "the lamp to light")
+    shot("workspace.png")
+
+    ui.click(path="Dock/Edit")
+    ui.click(path="AddButton")
+    first = dict(path="ComponentList/AND", kind="button")  # the list keeps its place: back to the top
+    ui.scroll_into_view(ui.settled(**first), first)
+    shot("component-list.png", first)
+    ui.click(path="ListPanelClose")
+    time.sleep(0.5)
+    ui.click(path="Dock/Delete")  # the modes are exclusive: this one replaces Edit
+    shot("delete-mode.png", dict(path="Dock/Delete"))
+    ui.click(path="Dock/Delete")
+
+    ui.key("Escape")
+    menu_ready(ui)
+    ui.find(path="RecentList/Content/ProjectEntry", text="Both switches")
+    shot("main-menu.png", dict(path="ExamplesList/Content/ExampleEntry", text="Half adder"))
+    ui.click(path="RecentList/Content/ProjectEntry", text="Both switches", settle=True)
+    shot("open-dialog.png", dict(path="OpenPanel/OpenButton"))
+    ui.click(path="OpenPanel/OpenCancelButton")
+    ui.wait_for(lambda d: not any("OpenPanel/OpenButton" in e["path"] for e in d["ui"]), 5, "the open panel to close")
+
+    ui.click(path="ExamplesList/Content/ExampleEntry", text="JK binary counter", settle=True)
+    ui.wait_scene(3, timeout=20)
+    ui.find(path="ProjectName", text="JK binary counter", timeout=10)
+    ui.wait_for(lambda d: len(bodies(ui, "OneBitMonitor")) == 4, 15, "the counter's four lamps")
+    # The counter counts: its lamps change by themselves, and some are lit for the picture.
+    first = [e["sprite"] for e in bodies(ui, "OneBitMonitor")]
+    ui.wait_for(lambda d: [e["sprite"] for e in bodies(ui, "OneBitMonitor")] != first and
+                any(e["sprite"].endswith(".On") for e in bodies(ui, "OneBitMonitor")), 10, "the counter to count")
+    shot("example-workspace.png")
+    ui.click(path="HomeButton")
+    ui.wait_scene(1, timeout=20)
+
+
+scenario_screenshots_of_every_scene.preferences = {"OpenCount": 4}
+
+
 SCENARIOS = [scenario_build_and_save_a_circuit, scenario_window_close_saves_the_workspace,
-             scenario_wheel_zooms_about_the_cursor_and_right_drag_pans, scenario_every_kind_can_be_placed]
+             scenario_wheel_zooms_about_the_cursor_and_right_drag_pans, scenario_every_kind_can_be_placed,
+             scenario_open_an_example_and_go_home, scenario_reopen_a_project_from_the_recent_list,
+             scenario_delete_mode_removes_a_wire_at_its_input_pin, scenario_screenshots_of_every_scene]
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", default=os.path.join(ROOT, "build", "tronivex"))
     parser.add_argument("--artefacts", default=os.path.join(ROOT, "build", "e2e-artefacts"))
+    parser.add_argument("--screenshots", metavar="DIR",
+                        help="where the pictures of every scene go (default: the artefacts folder)")
     parser.add_argument("--keep", action="store_true", help="keep each run's data directory and log")
     parser.add_argument("only", nargs="*", help="scenario names to run")
     args = parser.parse_args()
     os.makedirs(args.artefacts, exist_ok=True)
+    if args.screenshots:
+        os.makedirs(args.screenshots, exist_ok=True)
 
     display = Display()
     display.start()
@@ -370,7 +629,8 @@ def main():
             name = scenario.__name__[len("scenario_"):]
             if args.only and name not in args.only:
                 continue
-            session = Session(args.app, display.name, args.artefacts).start()
+            session = Session(args.app, display.name, args.artefacts, args.screenshots)
+            session.start(getattr(scenario, "preferences", None))
             try:
                 scenario(session)
                 print("PASS", name)
