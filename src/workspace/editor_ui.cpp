@@ -104,16 +104,21 @@ void AddWorkspaceEditor(Scene& scene, const std::vector<std::pair<std::string, T
 
   // Right edge, above the middle: zoom; below it: pause and resume.
   const float step = kRoundButton + 16;
-  auto rightButton = [](Object* parent, const char* name, const char* label, float y, std::function<void()> onClick) {
-    MakeUiButton(parent, name, label, {1, 0.5f}, {1, 0.5f}, {-kEdge, y}, {kRoundButton, kRoundButton},
-                 std::move(onClick), kRoundLabelSize);
+  // Picture and caption, like the dock.
+  auto rightButton = [](Object* parent, const char* name, const char* caption, const char* icon, float y,
+                        std::function<void()> onClick) {
+    Object* b = MakeUiButton(parent, name, caption, {1, 0.5f}, {1, 0.5f}, {-kEdge, y}, {kRoundButton, kRoundButton},
+                             std::move(onClick), 18);
+    b->Add<UiImage>()->sprite = icon;
   };
-  rightButton(canvas, "ZoomIn", "+", 1.5f * step, CallOn(cameraObject, &Zoom::ZoomIn));
-  rightButton(canvas, "ZoomOut", "-", 0.5f * step, CallOn(cameraObject, &Zoom::ZoomOut));
+  rightButton(canvas, "ZoomIn", "Zoom in", "Icon.ZoomIn", 1.5f * step, CallOn(cameraObject, &Zoom::ZoomIn));
+  rightButton(canvas, "ZoomOut", "Zoom out", "Icon.ZoomOut", 0.5f * step, CallOn(cameraObject, &Zoom::ZoomOut));
   Object* pauseControl = scene.CreateObject("PauseControl", canvas);
   pauseControl->Add<Pause>();
-  rightButton(pauseControl, "PauseButton", "||", -0.5f * step, CallOn(pauseControl, &Pause::PauseSimulator));
-  rightButton(pauseControl, "ResumeButton", ">", -1.5f * step, CallOn(pauseControl, &Pause::ResumeSimulator));
+  rightButton(pauseControl, "PauseButton", "Pause", "Icon.Pause", -0.5f * step,
+              CallOn(pauseControl, &Pause::PauseSimulator));
+  rightButton(pauseControl, "ResumeButton", "Run", "Icon.Play", -1.5f * step,
+              CallOn(pauseControl, &Pause::ResumeSimulator));
 }
 
 }  // namespace tvx
