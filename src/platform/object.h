@@ -77,6 +77,10 @@ class Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+  // Room for this many behaviours and children, for builders that know the count
+  // (a pin hole has seven or eight): saves the step-wise growth of the lists.
+  void ReserveBehaviours(size_t n) { behaviours_.reserve(n); }
+  void ReserveChildren(size_t n) { children_.reserve(n); }
 
   // Delivers a named message synchronously to every behaviour of this object that
   // receives it; returns how many did.

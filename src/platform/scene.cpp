@@ -22,7 +22,9 @@ Scene::~Scene() {
 // ---- indexes ----
 
 void Scene::IndexInsert(Index& index, const std::string& key, Object* o) {
-  Bucket& b = index[key];
+  auto [bit, added] = index.map.try_emplace(key);
+  Bucket& b = bit->second;
+  if (!added && b.live == 0) --index.emptyBuckets;
   auto& items = b.items;
   if (items.empty() || items.back().first < o->id()) {
     items.emplace_back(o->id(), o);
@@ -38,8 +40,8 @@ void Scene::IndexInsert(Index& index, const std::string& key, Object* o) {
 }
 
 void Scene::IndexRemove(Index& index, const std::string& key, Object* o) {
-  auto bit = index.find(key);
-  if (bit == index.end()) return;
+  auto bit = index.map.find(key);
+  if (bit == index.map.end()) return;
   Bucket& b = bit->second;
   auto& items = b.items;
   auto it = std::lower_bound(items.begin(), items.end(), o->id(),
@@ -47,7 +49,12 @@ void Scene::IndexRemove(Index& index, const std::string& key, Object* o) {
   if (it == items.end() || it->first != o->id() || it->second == nullptr) return;
   it->second = nullptr;
   if (--b.live == 0) {
-    index.erase(bit);
+    items.clear();
+    ++index.emptyBuckets;
+    if (index.emptyBuckets > 64 && 2 * index.emptyBuckets > index.map.size()) {
+      std::erase_if(index.map, [](const auto& entry) { return entry.second.live == 0; });
+      index.emptyBuckets = 0;
+    }
     return;
   }
   // Removed entries are dropped once they outnumber the live ones.
@@ -231,14 +238,20 @@ void Scene::OnBehaviourAdded(Behaviour* b) {
 }
 
 void Scene::FlushAwake() {
-  if (building) return;
+  if (building || pendingAwake_.empty()) return;
   // Awake may create objects whose behaviours join the queue: take it in rounds.
+  // An Awake that instantiates flushes again inside this loop: that inner flush
+  // finds no spare buffer (this one holds it) and uses its own.
+  std::vector<Behaviour*> batch = std::move(spareAwakeBatch_);
+  spareAwakeBatch_.clear();
   while (!pendingAwake_.empty()) {
-    std::vector<Behaviour*> batch;
+    batch.clear();
     batch.swap(pendingAwake_);
     for (Behaviour* b : batch)
       if (!b->dead_) b->Awake();
   }
+  batch.clear();
+  if (batch.capacity() > spareAwakeBatch_.capacity()) spareAwakeBatch_.swap(batch);
 }
 
 void Scene::FlushStarts() {

@@ -2,6 +2,7 @@
 // A scene: the objects of one loaded screen, their name and tag indexes and the
 // callback lists of their behaviours.
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -75,9 +76,38 @@ class Scene {
   };
   struct Hash {
     using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    // Names and tags are short ("PinHole", "Line", "12"): a multiply-mix over
+    // 8-byte words, every byte counted, costs a few instructions per lookup.
+    size_t operator()(std::string_view s) const {
+      constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+      uint64_t h = s.size() * kMul;
+      const char* p = s.data();
+      size_t n = s.size();
+      for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * kMul;
+        h ^= h >> 29;
+      }
+      if (n > 0) {
+        uint64_t w = 0;
+        std::memcpy(&w, p, n);
+        h = (h ^ w) * kMul;
+        h ^= h >> 29;
+      }
+      return static_cast<size_t>(h ^ (h >> 32));
+    }
   };
-  using Index = std::unordered_map<std::string, Bucket, Hash, std::equal_to<>>;
+  // A name or tag whose last object leaves keeps its bucket for a while: names
+  // often empty and fill again (every wire is made as "Line", then renamed), and a
+  // bucket per round trip would cost a map node and a vector each time. Empty
+  // buckets are swept once they outnumber the used ones.
+  struct Index {
+    std::unordered_map<std::string, Bucket, Hash, std::equal_to<>> map;
+    size_t emptyBuckets = 0;
+    auto find(std::string_view key) const { return map.find(key); }
+    auto end() const { return map.end(); }
+  };
   static void IndexInsert(Index& index, const std::string& key, Object* o);
   static void IndexRemove(Index& index, const std::string& key, Object* o);
   static Object* IndexFirst(const Index& index, std::string_view key);
@@ -102,6 +132,9 @@ class Scene {
 
   std::vector<Behaviour*> updates_, fixedUpdates_, lateUpdates_;
   std::vector<Behaviour*> pendingAwake_, pendingStart_;
+  // FlushAwake's batch buffer, kept between flushes: every Instantiate flushes, and
+  // a fresh batch would cost the queue its buffer each time.
+  std::vector<Behaviour*> spareAwakeBatch_;
   std::vector<ObjRef> destroyQueue_;
   std::vector<ObjRef> hittables_, canvases_;
   bool anyDied_ = false;

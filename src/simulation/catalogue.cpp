@@ -197,9 +197,11 @@ KindShape ShapeOf(std::string_view type) {
 Object* MakePin(Scene& s, Object* component, std::string_view name, bool input, Vec3 at, const Template& wire) {
   Object* pin = s.CreateObject(std::string(name), component);
   pin->SetLocalPosition(at);
+  pin->ReserveBehaviours(1);
   pin->Add<PinMargins>()->PinDirection = input ? "Left" : "Right";
 
   Object* hole = s.CreateObject("PinHole", pin);
+  hole->ReserveBehaviours(input ? 7 : 8);
   hole->Add<PinState>();
   hole->Add<PinSpecification>()->Status = input ? "INPUT" : "OUTPUT";
   hole->Add<Connectedto>();
@@ -224,12 +226,16 @@ float PinY(size_t index, size_t count) {
 Object* BuildComponent(Scene& s, const CatalogueEntry& entry, const KindShape& shape, const Template& wire) {
   const std::string type(entry.typeName);
   Object* c = s.CreateObject(type);
+  c->ReserveBehaviours(7);
+  c->ReserveChildren(entry.inputPins.size() + entry.outputPins.size());
   Sprite* body = c->Add<Sprite>();
   body->id = type;
   body->size = shape.body;
   c->SetHitBox(HitLayer::Body, {shape.body.x * 0.5f, shape.body.y * 0.5f});
 
   Pins pins;
+  pins.inputs.reserve(entry.inputPins.size());
+  pins.outputs.reserve(entry.outputPins.size());
   const float left = -shape.body.x * 0.5f, right = shape.body.x * 0.5f;
   for (size_t i = 0; i < entry.inputPins.size(); ++i)
     pins.inputs.push_back(MakePin(s, c, entry.inputPins[i], true, {left, PinY(i, entry.inputPins.size()), 0}, wire));
@@ -239,7 +245,12 @@ Object* BuildComponent(Scene& s, const CatalogueEntry& entry, const KindShape& s
 
   shape.attach(c, pins);
   c->Add<ComponentName>()->CompoName = type;
-  c->Add<ConnectorObject>();
+  // One entry per input wire at most: room for them all, so wiring does not grow
+  // the lists one step at a time.
+  ConnectorObject* arriving = c->Add<ConnectorObject>();
+  arriving->Connector.reserve(entry.inputPins.size());
+  arriving->ConnectorChild.reserve(entry.inputPins.size());
+  arriving->ConnectorPos.reserve(entry.inputPins.size());
   c->Add<ComponentOutputs>()->Outputs = pins.outputs;
   c->Add<DestroyComponent>();
   c->Add<Drag>();

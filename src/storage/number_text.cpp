@@ -25,7 +25,9 @@ void AppendFloat(std::string& out, float value) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
                                     std::chars_format::general, 7);
-  for (char* p = buffer; p != result.ptr; ++p) out += *p == 'e' ? 'E' : *p;
+  for (char* p = buffer; p != result.ptr; ++p)
+    if (*p == 'e') *p = 'E';
+  out.append(buffer, result.ptr);
 }
 
 std::string FormatFloat(float value) {

@@ -110,12 +110,20 @@ bool ProjectBuilder::BuildFromIndex(Scene& scene) {
   project->SetName(ProjectNamee);
   if (onProjectNamed) onProjectNamed(ProjectNamee);
 
+  ComponentList.reserve(read.document.components.size());
+  ComponentPOSX.reserve(read.document.components.size());
+  ComponentPOSY.reserve(read.document.components.size());
+  ComponentPOSZ.reserve(read.document.components.size());
   for (ComponentRecord& c : read.document.components) {
     ComponentList.push_back(std::move(c.type));
     ComponentPOSX.push_back(c.x);
     ComponentPOSY.push_back(c.y);
     ComponentPOSZ.push_back(c.z);
   }
+  FROM.reserve(read.document.wires.size());
+  FROMCHILD.reserve(read.document.wires.size());
+  TARGET.reserve(read.document.wires.size());
+  TARGETCHILD.reserve(read.document.wires.size());
   for (WireRecord& w : read.document.wires) {
     FROM.push_back(std::move(w.from));
     FROMCHILD.push_back(std::move(w.fromChild));
@@ -135,6 +143,7 @@ bool ProjectBuilder::BuildFromIndex(Scene& scene) {
   // 10.
   if (!ComponentList.empty() && templates == nullptr) return Fail(scene, "there are no component templates");
   std::vector<Object*> bySection(ComponentList.size(), nullptr);
+  ComponentObj.reserve(ComponentObj.size() + ComponentList.size());
   for (size_t i = 0; i < ComponentList.size(); ++i) {
     bySection[i] = GenerateCompo(scene, ComponentList[i], ComponentPOSX[i], ComponentPOSY[i], ComponentPOSZ[i]);
   }

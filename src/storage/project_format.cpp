@@ -1,5 +1,8 @@
 #include "storage/project_format.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <optional>
 
 namespace tvx {
@@ -18,15 +21,26 @@ void WriteProjectLayout(const ProjectDocument& d, const std::function<void(std::
     AppendFloat(buffer, v);
     line(buffer);
   };
+  // Composed lines with a number go through a small array on the stack: no string
+  // work per line. A head too long for it (never one of ours) takes the buffer.
   const auto integer = [&](int64_t v) {
-    buffer = std::to_string(v);
-    line(buffer);
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, v);
+    line(std::string_view(digits, static_cast<size_t>(r.ptr - digits)));
   };
   const auto numbered = [&](std::string_view namePart, size_t i) {
-    buffer.assign(namePart);
-    buffer += std::to_string(i);
-    buffer += '>';
-    line(buffer);
+    char tag[64];
+    if (namePart.size() + 22 > sizeof tag) {
+      buffer.assign(namePart);
+      buffer += std::to_string(i);
+      buffer += '>';
+      line(buffer);
+      return;
+    }
+    std::memcpy(tag, namePart.data(), namePart.size());
+    char* end = std::to_chars(tag + namePart.size(), tag + sizeof tag - 1, i).ptr;
+    *end++ = '>';
+    line(std::string_view(tag, static_cast<size_t>(end - tag)));
   };
   const auto position = [&](float x, float y, float z) {
     line("<POSX>"), number(x), line("</POSX>");
@@ -123,6 +137,11 @@ class PlanReader {
     if (!Float(*camera, tags_.size, {"camera size"}, d.cameraSize)) return;
     result_.headerRead = true;
 
+    // Room for the sections announced, bounded by what the text can hold (each
+    // needs its own numbered start and end tag), so a wrong count costs nothing.
+    const size_t textSize = index_.text().size();
+    if (result_.componentCount > 0)
+      d.components.reserve(std::min<size_t>(static_cast<size_t>(result_.componentCount), textSize / 16));
     for (int32_t i = 0; i < result_.componentCount; ++i) {
       const auto section = Numbered(whole, tags_.component, {"component section", i});
       if (!section) return;
@@ -138,6 +157,8 @@ class PlanReader {
 
     const auto node = Section(whole, tags_.node, {"the wire section"});
     if (!node) return;
+    if (result_.nodeCount > 0)
+      d.wires.reserve(std::min<size_t>(static_cast<size_t>(result_.nodeCount), node->size() / 32));
     for (int32_t j = 0; j < result_.nodeCount; ++j) {
       WireRecord w;
       if (!Into(*node, tags_.from, {"wire", j, "FROM"}, w.from)) return;

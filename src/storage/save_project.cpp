@@ -1,5 +1,6 @@
 #include "storage/save_project.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/drawing.h"
@@ -138,6 +139,14 @@ bool SaveProject::GENERATE() {
 }
 
 bool SaveProject::SaveFunc(AtomicTextFile& streamwriter, std::string_view s) {
+  // Nearly every line is a tag or a short value: those are put together on the
+  // stack, the rest in the reused buffer. Either way one write per line.
+  char shortLine[128];
+  if (s.size() < sizeof shortLine) {
+    std::memcpy(shortLine, s.data(), s.size());
+    shortLine[s.size()] = '\n';
+    return streamwriter.Write(std::string_view(shortLine, s.size() + 1));
+  }
   line_.assign(s);
   line_ += '\n';
   return streamwriter.Write(line_);

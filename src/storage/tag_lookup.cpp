@@ -70,7 +70,28 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-uint64_t HashOf(std::string_view s) { return std::hash<std::string_view>{}(s); }
+// Heads are short ("<COMPONENT", "</POSX"): a multiply-mix over 8-byte words hashes
+// them in a few instructions, and every byte counts, so heads that share a prefix
+// still spread over the table.
+uint64_t HashOf(std::string_view s) {
+  constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  uint64_t h = s.size() * kMul;
+  const char* p = s.data();
+  size_t n = s.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ w) * kMul;
+    h ^= h >> 29;
+  }
+  if (n > 0) {
+    uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    h = (h ^ w) * kMul;
+    h ^= h >> 29;
+  }
+  return h ^ (h >> 32);
+}
 
 size_t DecimalLength(int32_t n) {
   size_t len = 1;
@@ -115,6 +136,10 @@ TagIndex::TagIndex(std::string_view text) : text_(text) {
   const size_t n = text.size();
   const char* data = text.data();
   size_t i = 0;
+  // Files repeat one sequence of heads per section, so the head that followed the
+  // previous tag's head last time is the likely one: it is tried before the table.
+  std::vector<int32_t> follower;  // per head id
+  int32_t previous = -1;
   while (i < n) {
     const void* lt = std::memchr(data + i, '<', n - i);
     if (lt == nullptr) break;
@@ -127,22 +152,43 @@ TagIndex::TagIndex(std::string_view text) : text_(text) {
       continue;
     }
     i = close + 1;
-    const std::optional<Key> key = KeyOf(text.substr(open, close + 1 - open));
+    // The key of data[open, close]: the scan above already knows the tag holds no
+    // other "<" or ">", so only the number at the end is left to read (as KeyOf).
+    size_t headEnd = close;  // the body is [open, close), without the ">"
+    while (headEnd - 1 > open && close - headEnd < 10 && IsDigit(data[headEnd - 1])) --headEnd;
+    const size_t digits = close - headEnd;
+    int32_t number = -1;
+    if (digits == 0 || digits > 9 || (digits > 1 && data[headEnd] == '0')) {
+      headEnd = close;
+    } else {
+      number = 0;
+      for (size_t k = headEnd; k < close; ++k) number = number * 10 + (data[k] - '0');
+    }
+    const std::string_view head(data + open, headEnd - open);
     // Find or add the head.
-    uint64_t slot = HashOf(key->head) & mask_;
-    int32_t id;
-    while ((id = slots_[slot]) >= 0) {
+    int32_t id = previous >= 0 ? follower[previous] : -1;
+    if (id >= 0) {
       const Head& h = heads_[id];
-      if (h.length == key->head.size() && text.substr(h.at, h.length) == key->head) break;
-      slot = (slot + 1) & mask_;
+      if (h.length != head.size() || std::memcmp(data + h.at, head.data(), head.size()) != 0) id = -1;
     }
     if (id < 0) {
-      id = static_cast<int32_t>(heads_.size());
-      slots_[slot] = id;
-      heads_.push_back({static_cast<uint32_t>(open), static_cast<uint32_t>(key->head.size()), {}});
-      if (2 * heads_.size() > mask_) Grow();  // keep the table at most half full
+      uint64_t slot = HashOf(head) & mask_;
+      while ((id = slots_[slot]) >= 0) {
+        const Head& h = heads_[id];
+        if (h.length == head.size() && std::memcmp(data + h.at, head.data(), head.size()) == 0) break;
+        slot = (slot + 1) & mask_;
+      }
+      if (id < 0) {
+        id = static_cast<int32_t>(heads_.size());
+        slots_[slot] = id;
+        heads_.push_back({static_cast<uint32_t>(open), static_cast<uint32_t>(head.size()), {}});
+        follower.push_back(-1);
+        if (2 * heads_.size() > mask_) Grow();  // keep the table at most half full
+      }
     }
-    heads_[id].occurrences.push_back({key->number, static_cast<uint32_t>(open)});
+    if (previous >= 0) follower[previous] = id;
+    previous = id;
+    heads_[id].occurrences.push_back({number, static_cast<uint32_t>(open)});
   }
   // Occurrences come in text order; numbered ones are usually in number order too.
   for (Head& h : heads_)

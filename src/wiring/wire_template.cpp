@@ -9,6 +9,7 @@ namespace tvx {
 Template MakeWireTemplate() {
   return Template("Line", [](Scene& scene) {
     Object* wire = scene.CreateObject("Line");
+    wire->ReserveBehaviours(2);
     wire->SetTag("Line");
     wire->SetLocalPosition({0, 0, 0});
     Polyline* drawing = wire->Add<Polyline>();
