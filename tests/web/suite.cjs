@@ -1,0 +1,349 @@
+// The browser suite: the web build in Debian's chromium (headless), driven with
+// touches. Pages come from a server on 127.0.0.1 only.
+//   node suite.cjs --dist DIR --artefacts DIR [--only NAME]
+// Ends with "web: N passed, M failed".
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const { chromium } = require('playwright-core');
+const { App, Check, expect, centre, sleep } = require('./app.cjs');
+
+const args = process.argv.slice(2);
+const opt = (name, fallback) => {
+  const i = args.indexOf('--' + name);
+  return i >= 0 ? args[i + 1] : fallback;
+};
+const dist = path.resolve(opt('dist', path.join(__dirname, '../../build-web/dist')));
+const artefacts = path.resolve(opt('artefacts', path.join(__dirname, '../../build-web/web-artefacts')));
+const only = opt('only', null);
+fs.mkdirSync(artefacts, { recursive: true });
+
+// ---- the page server ---------------------------------------------------------
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+function serve(root) {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://127.0.0.1');
+    let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
+    if (!file.startsWith(root)) { res.writeHead(403); res.end(); return; }
+    if (file.endsWith(path.sep)) file = path.join(file, 'index.html');
+    fs.readFile(file, (err, body) => {
+      if (err) { res.writeHead(404, { 'Content-Type': 'text/plain' }); res.end('not found'); return; }
+      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'text/plain; charset=utf-8', 'Cache-Control': 'no-store' });
+      res.end(body);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// ---- helpers shared by the tests ------------------------------------------------
+const VIEWPORT = { width: 1024, height: 640 };
+// Chromium draws WebGL in software here, so frames are slow at high pixel ratios:
+// the long tests run at ratio 1, one test checks a phone's ratio of 3.
+const PHONE_RATIO = 3;
+
+async function openApp(browser, base, ratio = 1) {
+  const context = await browser.newContext({ viewport: VIEWPORT, deviceScaleFactor: ratio, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => {
+    if (m.type() === 'error' && !/^Failed to load resource/.test(m.text())) errors.push(m.text());
+  });
+  // Everything the page asks for must be there (the browser's own icon request aside).
+  page.on('response', (r) => {
+    if (r.status() >= 400 && !r.url().endsWith('/favicon.ico')) errors.push(r.status() + ' for ' + r.url());
+  });
+  const cdp = await context.newCDPSession(page);
+  await page.goto(base);
+  const app = new App(page, cdp);
+  app.errors = errors;
+  app.context = context;
+  return app;
+}
+
+async function menuReady(app) {
+  await app.waitScene(1, 30000);
+  await sleep(400);
+  const d = await app.dump();
+  const later = d.ui.find((e) => e.path.endsWith('LaterButton') && e.visible !== false);
+  if (later) { await app.tapAt(...centre(later)); await sleep(300); }
+}
+
+const bodies = (d, type) => d.world.filter((e) => e.kind === 'body' && (e.sprite || '').split('.')[0] === type);
+const nearest = (entries, [x, y]) =>
+  entries.reduce((best, e) => {
+    const [cx, cy] = centre(e);
+    const d2 = (cx - x) ** 2 + (cy - y) ** 2;
+    return !best || d2 < best.d2 ? { e, d2 } : best;
+  }, null)?.e;
+
+async function pinOf(app, body, pin) {
+  const d = await app.dump();
+  const pins = d.world.filter((e) => e.kind === 'pin' && e.path === body.path + '/' + pin + '/PinHole');
+  expect(pins.length > 0, 'no pin ' + pin + ' on ' + body.path);
+  return nearest(pins, centre(body));
+}
+
+// Adds a component from the list and drags it with a finger to `at`.
+async function place(app, type, at) {
+  const before = bodies(await app.dump(), type).map(centre);
+  const isNew = (e) => before.every(([x, y]) => Math.abs(centre(e)[0] - x) > 5 || Math.abs(centre(e)[1] - y) > 5);
+  await app.tap({ path: 'Dock/Edit' });
+  await app.tap({ path: 'AddButton' });
+  await app.tap({ path: 'ComponentList/' + type, kind: 'button' }, { settle: true, scroll: true });
+  for (let i = 0; i < 3; i++) {
+    const placed = await app.waitFor((d) => bodies(d, type).find(isNew), 5000, 'the new ' + type);
+    const [x, y, w, h] = placed.rect;
+    const [cx, cy] = centre(placed);
+    const reach = Math.max(12, w / 3);
+    if (Math.abs(cx - at[0]) <= reach && Math.abs(cy - at[1]) <= reach) return placed;
+    // Grab it near its top edge, clear of the pins at its sides.
+    const gx = x + w / 2, gy = y + h * 0.3;
+    await app.drag(gx, gy, at[0] - (cx - gx), at[1] - (cy - gy));
+    await sleep(300);
+  }
+  throw new Check('could not drag the ' + type + ' to ' + at);
+}
+
+const looksLit = ([r, g, b]) => r > 150 && g > 120 && r - b > 50;
+
+// ---- the tests --------------------------------------------------------------------
+const tests = [];
+const test = (name, fn, ratio = 1) => tests.push({ name, fn, ratio });
+
+test('starts to the main menu on a full-window canvas at a phone\'s pixel ratio', async (app) => {
+  await menuReady(app);
+  await app.find({ path: 'NewProjectButton' });
+  const page = await app.page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return {
+      css: [c.clientWidth, c.clientHeight], backing: [c.width, c.height], dpr: devicePixelRatio,
+      inner: [innerWidth, innerHeight], scroll: [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight],
+      touchAction: getComputedStyle(c).touchAction,
+    };
+  });
+  expect(page.css[0] === page.inner[0] && page.css[1] === page.inner[1], 'the canvas is ' + page.css + ', the window ' + page.inner);
+  expect(Math.abs(page.backing[0] - page.css[0] * page.dpr) <= 1 && Math.abs(page.backing[1] - page.css[1] * page.dpr) <= 1,
+    'the canvas has ' + page.backing + ' pixels for ' + page.css + ' at ratio ' + page.dpr);
+  expect(page.scroll[0] <= page.inner[0] && page.scroll[1] <= page.inner[1], 'the page scrolls: ' + page.scroll);
+  expect(page.touchAction === 'none', 'touch-action is ' + page.touchAction);
+  const d = await app.dump();
+  expect(d.drawable[0] === page.backing[0] && d.drawable[1] === page.backing[1], 'the app draws at ' + d.drawable);
+  expect(page.dpr === PHONE_RATIO, 'the page runs at ratio ' + page.dpr);
+  await app.screenshot(path.join(artefacts, 'main-menu.png'));
+  // A tap lands where it is drawn at this ratio too: New project opens its panel.
+  await app.tap({ path: 'NewProjectButton' });
+  await app.find({ path: 'CreateProjectName', kind: 'input' }, 'ui', 5000);
+}, PHONE_RATIO);
+
+test('a circuit built with taps lights its lamp, and a reload keeps it', async (app) => {
+  await menuReady(app);
+  await app.tap({ path: 'NewProjectButton' });
+  await app.tap({ path: 'CreateProjectName', kind: 'input' }, { settle: true });
+  // The hidden field that brings up a phone's keyboard has the focus.
+  const focused = await app.page.evaluate(() => document.activeElement && document.activeElement.id);
+  expect(focused === 'keyboard', 'the on-screen keyboard field is not focused (' + focused + ')');
+  await app.page.keyboard.type('Web Circuix', { delay: 30 });
+  await app.page.keyboard.press('Backspace');
+  await app.page.keyboard.type('t', { delay: 30 });
+  await app.find({ path: 'CreateProjectName', text: 'Web Circuit' }, 'ui', 5000).catch(async () => {
+    const d = await app.dump();
+    const field = d.ui.find((e) => e.path.endsWith('CreateProjectName'));
+    throw new Check('the name field reads ' + JSON.stringify(field && field.text));
+  });
+  await app.tap({ path: 'CreateButton' });
+  await app.waitScene(2, 20000);
+  await sleep(800);
+
+  const { width, height } = VIEWPORT;
+  let sw = await place(app, 'ToggleButton', [width * 0.38, height * 0.55]);
+  let lamp = await place(app, 'OneBitMonitor', [width * 0.66, height * 0.55]);
+  await app.tap({ path: 'Dock/GenerateLine' });
+  await app.tapAt(...centre(await pinOf(app, sw, 'Out')));
+  await app.tapAt(...centre(await pinOf(app, lamp, 'In')));
+  await sleep(200);
+  await app.tap({ path: 'Dock/GenerateLine' });  // no mode: touches reach the switch
+  await sleep(300);
+  expect((await pinOf(app, lamp, 'In')).sprite === 'Pin.Connected', "the lamp's input does not show its wire");
+
+  const current = async (e) => nearest(bodies(await app.dump(), e.sprite.split('.')[0]), centre(e));
+  if ((await current(sw)).sprite === 'ToggleButton.On') {
+    await app.tapAt(...centre(await current(sw)));
+    await app.waitFor(async () => (await current(lamp)).sprite === 'OneBitMonitor.Off', 5000, 'the lamp to go dark');
+  }
+  await sleep(300);
+  lamp = await current(lamp);
+  const dark = await app.colourOf(lamp.rect, path.join(artefacts, 'workspace-off.png'));
+  await app.tapAt(...centre(await current(sw)));
+  await app.waitFor(async () => (await current(lamp)).sprite === 'OneBitMonitor.On', 5000, 'the lamp to light');
+  await sleep(300);
+  const lit = await app.colourOf(lamp.rect, path.join(artefacts, 'workspace-lit.png'));
+  expect(looksLit(lit), 'lamp pixels not lit: ' + lit.map(Math.round));
+  expect(lit[0] > dark[0] + 60, 'lamp pixels barely changed: ' + dark.map(Math.round) + ' -> ' + lit.map(Math.round));
+
+  // Home, which saves the project.
+  await app.tap({ path: 'HomeButton' });
+  await app.waitScene(1, 20000);
+  await app.dataWritten();
+
+  await app.page.reload();
+  await menuReady(app);
+  await app.find({ path: 'RecentList/Content/ProjectEntry', text: 'Web Circuit' }, 'ui', 10000);
+  await app.screenshot(path.join(artefacts, 'main-menu-after-reload.png'));
+  await app.tap({ path: 'RecentList/Content/ProjectEntry', text: 'Web Circuit' }, { settle: true });
+  await app.tap({ path: 'OpenPanel/OpenButton' }, { settle: true });
+  await app.waitScene(2, 20000);
+  const d = await app.waitFor((x) => (x.world.filter((e) => e.kind === 'body').length === 2 ? x : null), 10000, 'two components');
+  sw = bodies(d, 'ToggleButton')[0];
+  lamp = bodies(d, 'OneBitMonitor')[0];
+  expect(sw && lamp, 'reopened without its switch or lamp');
+  expect((await pinOf(app, lamp, 'In')).sprite === 'Pin.Connected', 'the reopened lamp has no wire');
+});
+
+test('a reload straight from the workspace keeps what was placed', async (app) => {
+  await menuReady(app);
+  await app.tap({ path: 'NewProjectButton' });
+  await app.tap({ path: 'CreateProjectName', kind: 'input' }, { settle: true });
+  await app.page.keyboard.type('Unfinished', { delay: 20 });
+  await app.tap({ path: 'CreateButton' });
+  await app.waitScene(2, 20000);
+  await sleep(800);
+  await place(app, 'ToggleButton', [VIEWPORT.width * 0.5, VIEWPORT.height * 0.5]);
+  await sleep(300);
+  // No Home: the page ends while the project is open.
+  await app.page.reload();
+  await menuReady(app);
+  await app.tap({ path: 'RecentList/Content/ProjectEntry', text: 'Unfinished' }, { settle: true });
+  await app.tap({ path: 'OpenPanel/OpenButton' }, { settle: true });
+  await app.waitScene(2, 20000);
+  await app.waitFor((d) => bodies(d, 'ToggleButton').length === 1, 10000, 'the switch placed before the reload');
+});
+
+test('two fingers pinch the workspace about the point between them', async (app) => {
+  await menuReady(app);
+  await app.tap({ path: 'NewProjectButton' });
+  await app.tap({ path: 'CreateProjectName', kind: 'input' }, { settle: true });
+  await app.page.keyboard.type('Pinch', { delay: 20 });
+  await app.tap({ path: 'CreateButton' });
+  await app.waitScene(2, 20000);
+  await sleep(800);
+  const gate = await place(app, 'ToggleButton', [VIEWPORT.width * 0.45, VIEWPORT.height * 0.5]);
+  await sleep(300);
+  const before = (await app.dump()).world.find((e) => e.path === gate.path && e.kind === 'body');
+  const [gx, gy] = centre(before);
+  // Fingers clear of the switch (a finger on it would drag it), as two separate
+  // touch starts, moving apart.
+  const mid = [gx + 160, gy + 90];
+  const spread = (s) => [[mid[0] - s, mid[1]], [mid[0] + s, mid[1]]];
+  await app.touch('touchStart', [spread(60)[0]]);
+  await sleep(50);
+  await app.touch('touchStart', spread(60));
+  await sleep(50);
+  for (let s = 60; s <= 90; s += 2) {
+    await app.touch('touchMove', spread(s));
+    await sleep(20);
+  }
+  await sleep(80);
+  await app.touch('touchEnd', []);
+  await sleep(400);
+  const after = (await app.dump()).world.find((e) => e.path === gate.path && e.kind === 'body');
+  const grow = after.rect[2] / before.rect[2];
+  expect(grow > 1.1, 'the pinch zoomed by ' + grow.toFixed(2));
+  // The world point under the middle of the fingers stays there.
+  const [ax, ay] = centre(after);
+  const wantX = mid[0] + (gx - mid[0]) * grow, wantY = mid[1] + (gy - mid[1]) * grow;
+  expect(Math.abs(ax - wantX) < 12 && Math.abs(ay - wantY) < 12,
+    'zoomed by ' + grow.toFixed(2) + ' the switch went from ' + [gx, gy].map(Math.round) + ' to ' + [ax, ay].map(Math.round) + ', expected near ' + [wantX, wantY].map(Math.round));
+  await app.screenshot(path.join(artefacts, 'workspace-pinched.png'));
+});
+
+test('the bundled examples list loads and one opens', async (app) => {
+  await menuReady(app);
+  await app.tap({ path: 'ExamplesList/Content/ExampleEntry', text: 'Half adder' }, { settle: true });
+  await app.waitScene(3, 20000);
+  await app.find({ path: 'ProjectName', text: 'Half adder' }, 'ui', 5000);
+  await app.waitFor((d) => d.world.some((e) => e.kind === 'body'), 10000, 'the example components');
+  await app.screenshot(path.join(artefacts, 'example.png'));
+});
+
+test('a project file can be imported from a file picker and exported as a download', async (app) => {
+  await menuReady(app);
+  const page = app.page;
+  const text = await page.evaluate(() => fetch('examples/half-adder.tronivexprj').then((r) => r.text()));
+  const name = /<PROJECTNAME>\s*(.*?)\s*<\/PROJECTNAME>/.exec(text)[1];
+  const pick = (body) => page.setInputFiles('#importFile', { name: 'picked.tronivexprj', mimeType: 'text/plain', buffer: Buffer.from(body) });
+  const toast = async (pattern) => {
+    await page.waitForFunction((p) => new RegExp(p).test(document.getElementById('toast').textContent), pattern.source, { timeout: 5000 })
+      .catch(async () => { throw new Check('the page said ' + JSON.stringify(await page.textContent('#toast')) + ', not ' + pattern); });
+  };
+  expect(await page.isVisible('#importButton'), 'the main menu offers no import');
+
+  await pick(text);
+  await toast(/^Imported/);
+  await app.find({ path: 'ProjectEntry', text: name }, 'ui', 10000);
+  await app.dataWritten();
+  await pick(text);
+  await toast(/already/);
+  await pick('no project in here');
+  await toast(/not a project file/);
+
+  await page.tap('#exportButton');
+  const entry = page.locator('#exportList button', { hasText: name });
+  await entry.waitFor({ timeout: 5000 });
+  const [download] = await Promise.all([page.waitForEvent('download', { timeout: 5000 }), entry.tap()]);
+  expect(download.suggestedFilename() === name + '.tronivexprj', 'downloaded as ' + download.suggestedFilename());
+  const saved = fs.readFileSync(await download.path(), 'utf8');
+  expect(saved.includes('<PROJECTNAME>') && saved.includes(name), 'the download is not the project file');
+  expect((saved.match(/<COMPONENT\d+>/g) || []).length === (text.match(/<COMPONENT\d+>/g) || []).length,
+    'the download lost components');
+
+  // Not over the workspace: the controls belong to the main menu.
+  await app.tap({ path: 'ProjectEntry', text: name }, { settle: true });
+  await app.tap({ path: 'OpenPanel/OpenButton' }, { settle: true });
+  await app.waitScene(2, 20000);
+  expect(!(await page.isVisible('#importButton')), 'the import button shows over the workspace');
+});
+
+// ---- the run ------------------------------------------------------------------------
+(async () => {
+  const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+  const flags = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+  const server = await serve(dist);
+  const base = 'http://127.0.0.1:' + server.address().port + '/';
+  const browser = await chromium.launch({ executablePath, args: flags, headless: true });
+  let passed = 0, failed = 0;
+  for (const t of tests) {
+    if (only && !t.name.includes(only)) continue;
+    const started = Date.now();
+    let app;
+    try {
+      app = await openApp(browser, base, t.ratio);
+      await t.fn(app);
+      const errors = app.errors.filter((e) => !/favicon/.test(e));
+      expect(errors.length === 0, 'page errors: ' + errors.join(' | '));
+      passed++;
+      console.log('PASS ' + t.name + ' (' + ((Date.now() - started) / 1000).toFixed(1) + ' s)');
+    } catch (e) {
+      failed++;
+      console.log('FAIL ' + t.name + ': ' + (e instanceof Check ? e.message : e.stack));
+      if (app) {
+        const slug = t.name.replace(/[^a-z0-9]+/gi, '-').toLowerCase();
+        await app.page.screenshot({ path: path.join(artefacts, 'failed-' + slug + '.png') }).catch(() => {});
+      }
+    } finally {
+      if (app) await app.context.close().catch(() => {});
+    }
+  }
+  await browser.close();
+  server.close();
+  console.log('web: ' + passed + ' passed, ' + failed + ' failed');
+  process.exit(failed ? 1 : 0);
+})().catch((e) => {
+  console.log(e.stack);
+  console.log('web: 0 passed, 1 failed');
+  process.exit(1);
+});

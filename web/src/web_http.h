@@ -1,0 +1,14 @@
+#pragma once
+// HTTP GET through the browser (emscripten_fetch). Completions arrive from the
+// browser's event loop between frames and wait in a queue until DeliverCompleted.
+// An answer with any status is a response (a 404 carries its body); a request that
+// got no answer (no network, refused, blocked) is a network error.
+#include <memory>
+
+#include "platform/http.h"
+
+namespace tvx {
+
+std::unique_ptr<HttpClient> MakeWebHttpClient();
+
+}  // namespace tvx
