@@ -40,26 +40,9 @@
 #include "simulation/pin_records.h"
 #include "simulation/send_pin_state_v2.h"
 #include "wiring/line_generator_v2.h"
+#include "alloc_counter.h"
 
 // ---- counting heap allocations ----
-namespace {
-uint64_t g_allocations = 0;
-}  // namespace
-
-// The replacements pair malloc with free themselves; GCC cannot see that.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace tvx {
 namespace {
@@ -205,12 +188,12 @@ void Report(benchmark::State& state, size_t n, uint64_t allocations) {
 void BM_SimulationFrame(benchmark::State& state) {
   const size_t n = static_cast<size_t>(state.range(0));
   World& w = WorldOf(n);
-  const uint64_t before = g_allocations;
+  const uint64_t before = tvx::bench::AllocationCount();
   for (auto _ : state) {
     for (Behaviour* b : w.frameBehaviours) b->Update();
     for (Behaviour* t : w.transports) t->Update();
   }
-  Report(state, n, g_allocations - before);
+  Report(state, n, tvx::bench::AllocationCount() - before);
   state.counters["bytes_per_component"] = static_cast<double>(w.bytes) / static_cast<double>(n);
   state.counters["wires_per_component"] = static_cast<double>(w.wires) / static_cast<double>(n);
 }
@@ -219,27 +202,27 @@ void BM_SimulationFrame(benchmark::State& state) {
 void BM_ComponentPasses(benchmark::State& state) {
   const size_t n = static_cast<size_t>(state.range(0));
   World& w = WorldOf(n);
-  const uint64_t before = g_allocations;
+  const uint64_t before = tvx::bench::AllocationCount();
   for (auto _ : state)
     for (Behaviour* b : w.frameBehaviours) b->Update();
-  Report(state, n, g_allocations - before);
+  Report(state, n, tvx::bench::AllocationCount() - before);
 }
 
 void BM_TransportPasses(benchmark::State& state) {
   const size_t n = static_cast<size_t>(state.range(0));
   World& w = WorldOf(n);
-  const uint64_t before = g_allocations;
+  const uint64_t before = tvx::bench::AllocationCount();
   for (auto _ : state)
     for (Behaviour* t : w.transports) t->Update();
-  Report(state, n, g_allocations - before);
+  Report(state, n, tvx::bench::AllocationCount() - before);
 }
 
 void BM_RuntimeFrame(benchmark::State& state) {
   const size_t n = static_cast<size_t>(state.range(0));
   World& w = WorldOf(n);
-  const uint64_t before = g_allocations;
+  const uint64_t before = tvx::bench::AllocationCount();
   for (auto _ : state) w.runtime.Step(kFrame);
-  Report(state, n, g_allocations - before);
+  Report(state, n, tvx::bench::AllocationCount() - before);
 }
 
 // ---- the floor: the same circuit as flat arrays ----
@@ -326,13 +309,13 @@ void BM_FlatArrayFloor(benchmark::State& state) {
   const size_t n = static_cast<size_t>(state.range(0));
   Flat f = MakeFlat(n);
   uint64_t frame = 0;
-  const uint64_t before = g_allocations;
+  const uint64_t before = tvx::bench::AllocationCount();
   for (auto _ : state) {
     f.clock1Hz = ((++frame / 30) & 1) == 0;
     FlatFrame(f);
     benchmark::DoNotOptimize(f.out.data());
   }
-  Report(state, n, g_allocations - before);
+  Report(state, n, tvx::bench::AllocationCount() - before);
 }
 
 }  // namespace

@@ -19,22 +19,8 @@
 #include "wiring/routing.h"
 #include "wiring/wire_template.h"
 #include "workspace/editor_mode.h"
+#include "alloc_counter.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// A counting replacement of the global allocator, for this program only.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace tvx {
 namespace {
@@ -108,9 +94,9 @@ void BM_LineUpdate(benchmark::State& state) {
   for (Line* l : scene.lines) l->Update();  // reach steady state
   long allocations = 0, frames = 0;
   for (auto _ : state) {
-    const long before = g_allocations.load(std::memory_order_relaxed);
+    const long before = static_cast<long>(tvx::bench::AllocationCount());
     for (Line* l : scene.lines) l->Update();
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += static_cast<long>(tvx::bench::AllocationCount()) - before;
     ++frames;
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -122,9 +108,9 @@ void BM_PinSpriteUpdate(benchmark::State& state) {
   WiredScene scene(static_cast<int>(state.range(0)));
   long allocations = 0, frames = 0;
   for (auto _ : state) {
-    const long before = g_allocations.load(std::memory_order_relaxed);
+    const long before = static_cast<long>(tvx::bench::AllocationCount());
     for (PinSpriteController* p : scene.sprites) p->Update();
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += static_cast<long>(tvx::bench::AllocationCount()) - before;
     ++frames;
   }
   state.SetItemsProcessed(state.iterations() * static_cast<long>(scene.sprites.size()));

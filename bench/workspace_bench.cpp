@@ -28,25 +28,8 @@
 #include "bench_workspace.h"
 #include "layered_circuit.h"
 #include "simulation/send_pin_state_v2.h"
+#include "alloc_counter.h"
 
-namespace {
-uint64_t g_allocations = 0;
-}  // namespace
-
-// The replacements pair malloc with free themselves; GCC cannot see that.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace tvx::bench {
 namespace {
@@ -109,11 +92,11 @@ void Report(benchmark::State& state, size_t n, double seconds, uint64_t allocati
 
 template <class Fn>
 void TimedFrames(benchmark::State& state, size_t n, Fn frame) {
-  const uint64_t before = g_allocations;
+  const uint64_t before = tvx::bench::AllocationCount();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) frame();
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  Report(state, n, took.count(), g_allocations - before);
+  Report(state, n, took.count(), tvx::bench::AllocationCount() - before);
 }
 
 void BM_FlatArrayFloor(benchmark::State& state) {

@@ -2,7 +2,6 @@
 // A scene: the objects of one loaded screen, their name and tag indexes and the
 // callback lists of their behaviours.
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "platform/object_ref.h"
+#include "platform/string_hash.h"
 
 namespace tvx {
 
@@ -76,27 +76,7 @@ class Scene {
   };
   struct Hash {
     using is_transparent = void;
-    // Names and tags are short ("PinHole", "Line", "12"): a multiply-mix over
-    // 8-byte words, every byte counted, costs a few instructions per lookup.
-    size_t operator()(std::string_view s) const {
-      constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
-      uint64_t h = s.size() * kMul;
-      const char* p = s.data();
-      size_t n = s.size();
-      for (; n >= 8; p += 8, n -= 8) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        h = (h ^ w) * kMul;
-        h ^= h >> 29;
-      }
-      if (n > 0) {
-        uint64_t w = 0;
-        std::memcpy(&w, p, n);
-        h = (h ^ w) * kMul;
-        h ^= h >> 29;
-      }
-      return static_cast<size_t>(h ^ (h >> 32));
-    }
+    size_t operator()(std::string_view s) const { return static_cast<size_t>(ShortStringHash(s)); }
   };
   // A name or tag whose last object leaves keeps its bucket for a while: names
   // often empty and fill again (every wire is made as "Line", then renamed), and a

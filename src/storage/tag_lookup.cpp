@@ -5,6 +5,8 @@
 #include <functional>
 #include <limits>
 
+#include "platform/string_hash.h"
+
 namespace tvx {
 
 namespace {
@@ -70,28 +72,7 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Heads are short ("<COMPONENT", "</POSX"): a multiply-mix over 8-byte words hashes
-// them in a few instructions, and every byte counts, so heads that share a prefix
-// still spread over the table.
-uint64_t HashOf(std::string_view s) {
-  constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
-  uint64_t h = s.size() * kMul;
-  const char* p = s.data();
-  size_t n = s.size();
-  for (; n >= 8; p += 8, n -= 8) {
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    h = (h ^ w) * kMul;
-    h ^= h >> 29;
-  }
-  if (n > 0) {
-    uint64_t w = 0;
-    std::memcpy(&w, p, n);
-    h = (h ^ w) * kMul;
-    h ^= h >> 29;
-  }
-  return h ^ (h >> 32);
-}
+uint64_t HashOf(std::string_view s) { return ShortStringHash(s); }
 
 size_t DecimalLength(int32_t n) {
   size_t len = 1;
