@@ -7,6 +7,8 @@
 //                      drawing: component updates, fixed steps, invocations,
 //                      transport, wire routing, pin sprites, dock, camera
 //   BM_SimulationPart  only component updates and transport, as the frame calls them
+//   BM_FrameByClass    the Update pass class by class (counters: ns per component
+//                      spent in each class's list)
 //   BM_Save            numbering, wire walk, formatting and the atomic write
 //
 // Counters: ns_per_component (per frame), x_floor (that over the floor's figure of
@@ -27,7 +29,11 @@
 
 #include "bench_workspace.h"
 #include "layered_circuit.h"
+#include "simulation/gates.h"
 #include "simulation/send_pin_state_v2.h"
+#include "simulation/switches.h"
+#include "wiring/line.h"
+#include "wiring/pin_sprite_controller.h"
 #include "alloc_counter.h"
 
 
@@ -143,6 +149,39 @@ void BM_SimulationPart(benchmark::State& state) {
   });
 }
 
+// The frame's Update pass split by class: ns per component for each class's list,
+// in the order the frame runs them. Names the classes of the circuit's own kinds.
+void BM_FrameByClass(benchmark::State& state) {
+  const size_t n = static_cast<size_t>(state.range(0));
+  Loaded& c = LoadedOf(n);
+  const std::map<TypeId, const char*> names = {
+      {TypeOf<PinSpriteController>(), "pin_sprites"}, {TypeOf<Line>(), "wire_routing"},
+      {TypeOf<SendPinStateV2>(), "transport"},        {TypeOf<XOR>(), "xor"},
+      {TypeOf<NotGate>(), "not"},                     {TypeOf<AndGate>(), "and"},
+      {TypeOf<ToggleButton>(), "source"}};
+  struct Timed {
+    const char* name;
+    const std::vector<Behaviour*>* items;
+    double seconds = 0;
+  };
+  std::vector<Timed> lists;
+  c.workspace->runtime().scene().ForEachUpdateList([&](TypeId type, const std::vector<Behaviour*>& items) {
+    auto name = names.find(type);
+    lists.push_back({name != names.end() ? name->second : "other", &items});
+  });
+  for (auto _ : state) {
+    for (Timed& t : lists) {
+      const auto start = std::chrono::steady_clock::now();
+      for (Behaviour* b : *t.items) b->Update();
+      t.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+  }
+  std::map<std::string, double> perClass;
+  for (const Timed& t : lists) perClass[t.name] += t.seconds;
+  for (const auto& [name, seconds] : perClass)
+    state.counters[name] = seconds * 1e9 / static_cast<double>(state.iterations()) / static_cast<double>(n);
+}
+
 void BM_Save(benchmark::State& state) {
   const size_t n = static_cast<size_t>(state.range(0));
   Loaded& c = LoadedOf(n);
@@ -164,6 +203,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_Load", BM_Load)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(slow);
     benchmark::RegisterBenchmark("BM_Frame", BM_Frame)->Arg(n)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_SimulationPart", BM_SimulationPart)->Arg(n)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_FrameByClass", BM_FrameByClass)->Arg(n)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Save", BM_Save)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(slow);
   }
   benchmark::Initialize(&argc, argv);

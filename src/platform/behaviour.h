@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/object_ref.h"
@@ -41,6 +42,16 @@ enum CallbackBits : uint32_t {
   kCbLateUpdate = 1u << 4,
   kCbOnDestroy = 1u << 5,
 };
+
+class Behaviour;
+
+namespace detail {
+// Runs the Update of every behaviour in list[0, n) that is started, active and
+// enabled, all of one class T: a direct call, no virtual dispatch per behaviour.
+using UpdateRunner = void (*)(const std::vector<Behaviour*>& list, size_t n);
+template <class T>
+void RunUpdatesOf(const std::vector<Behaviour*>& list, size_t n);
+}  // namespace detail
 
 class Behaviour {
  public:
@@ -96,6 +107,8 @@ class Behaviour {
   bool active_ = true;  // mirrors the object's activeInHierarchy, so frame passes stay in the behaviour
  public:
   bool activeAndEnabled() const { return active_ && enabled; }
+  // Start has run (or the class has none): frame callbacks may run.
+  bool started() const { return started_; }
 };
 
 namespace detail {
@@ -109,6 +122,15 @@ constexpr uint32_t CallbackMask() {
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) m |= kCbLateUpdate;
   if constexpr (!std::is_same_v<decltype(&T::OnDestroy), void (Behaviour::*)()>) m |= kCbOnDestroy;
   return m;
+}
+
+template <class T>
+void RunUpdatesOf(const std::vector<Behaviour*>& list, size_t n) {
+  // Indexed: an Update may add behaviours of this class, which may move the list.
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = list[i];
+    if (b->started() && b->activeAndEnabled()) static_cast<T*>(b)->T::Update();
+  }
 }
 }  // namespace detail
 

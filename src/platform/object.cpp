@@ -84,6 +84,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
     parent->children_.push_back(this);
   else
     scene_->roots_.push_back(this);
+  NotePlaced();
   if (worldPositionStays) SetWorldPosition(world);
   RefreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
 }
@@ -140,13 +141,13 @@ Vec3 Object::WorldPosition() const {
 
 void Object::SetWorldPosition(Vec3 p) {
   if (!parent_) {
-    localPosition_ = p;
+    SetLocalPosition(p);
     return;
   }
   Vec3 pw = parent_->WorldPosition();
   Vec3 ps = parent_->WorldScale();
   auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-  localPosition_ = {div(p.x - pw.x, ps.x), div(p.y - pw.y, ps.y), div(p.z - pw.z, ps.z)};
+  SetLocalPosition({div(p.x - pw.x, ps.x), div(p.y - pw.y, ps.y), div(p.z - pw.z, ps.z)});
 }
 
 void Object::SetActive(bool active) {
@@ -169,14 +170,17 @@ void Object::SetHitBox(HitLayer layer, Vec2 halfSize) {
   if (!wasHittable && layer != HitLayer::None) scene_->RegisterHittable(this);
 }
 
-void Object::AddBehaviour(std::unique_ptr<Behaviour> b, TypeId type, uint32_t callbacks) {
+void Object::NotePlaced() { placedAt_ = ++scene_->placementEpoch_; }
+
+void Object::AddBehaviour(std::unique_ptr<Behaviour> b, TypeId type, uint32_t callbacks,
+                          detail::UpdateRunner updates) {
   b->object_ = this;
   b->typeId_ = type;
   b->callbacks_ = callbacks;
   b->active_ = activeInHierarchy_;
   Behaviour* raw = b.get();
   behaviours_.push_back(std::move(b));
-  scene_->OnBehaviourAdded(raw);
+  scene_->OnBehaviourAdded(raw, updates);
 }
 
 int Object::SendMessage(std::string_view name) {
@@ -193,6 +197,7 @@ void Object::Destroy() { scene_->Destroy(this); }
 
 Scene& Behaviour::scene() const { return object_->scene(); }
 Runtime& Behaviour::runtime() const { return object_->scene().runtime(); }
+
 
 void Behaviour::Invoke(std::string name, double delay, std::function<void()> fn) {
   runtime().AddInvocation(this, std::move(name), delay, -1, std::move(fn));

@@ -4,6 +4,7 @@
 // go at the end of the frame.
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,12 +51,29 @@ class Object {
   void SetParent(Object* parent, bool worldPositionStays);
 
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    if (SameBits(p, localPosition_)) return;
+    localPosition_ = p;
+    NotePlaced();
+  }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    if (SameBits(s, localScale_)) return;
+    localScale_ = s;
+    NotePlaced();
+  }
   Vec3 WorldPosition() const;
   void SetWorldPosition(Vec3 p);
   Vec3 WorldScale() const;
+  // The scene's placement epoch (Scene::placementEpoch) at the last change of this
+  // object's local position, local scale or parent. Its world placement is the same
+  // as at epoch E when neither it nor any ancestor has placedAt() > E.
+  uint64_t placedAt() const { return placedAt_; }
+  bool PlacedSince(uint64_t epoch) const {
+    for (const Object* o = this; o != nullptr; o = o->parent_)
+      if (o->placedAt_ > epoch) return true;
+    return false;
+  }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -91,9 +109,13 @@ class Object {
 
  private:
   friend class Scene;
+  // Bit for bit, so that writing -0 over 0 (or a new NaN) still counts as a change.
+  static bool SameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
   Object(Scene* scene, std::string name);
   ~Object();
-  void AddBehaviour(std::unique_ptr<Behaviour> b, TypeId type, uint32_t callbacks);
+  void AddBehaviour(std::unique_ptr<Behaviour> b, TypeId type, uint32_t callbacks, detail::UpdateRunner updates);
+  // Every change of local placement or parent goes through here (see placedAt).
+  void NotePlaced();
   void RefreshActiveInHierarchy(bool parentActive);
 
   Scene* scene_;
@@ -105,6 +127,7 @@ class Object {
   std::vector<Object*> children_;
   Vec3 localPosition_;
   Vec3 localScale_{1, 1, 1};
+  uint64_t placedAt_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
@@ -125,7 +148,10 @@ T* Object::Add(Args&&... args) {
   static_assert(alignof(T) <= 16, "behaviour pools align blocks to at most 16 bytes");
   std::unique_ptr<Behaviour> owned(new (detail::PoolTag{detail::PoolOf<T>(), sizeof(T)}) T(std::forward<Args>(args)...));
   T* b = static_cast<T*>(owned.get());
-  AddBehaviour(std::move(owned), TypeOf<T>(), detail::CallbackMask<T>());
+  constexpr uint32_t callbacks = detail::CallbackMask<T>();
+  detail::UpdateRunner updates = nullptr;
+  if constexpr ((callbacks & kCbUpdate) != 0) updates = &detail::RunUpdatesOf<T>;
+  AddBehaviour(std::move(owned), TypeOf<T>(), callbacks, updates);
   return b;
 }
 }  // namespace tvx

@@ -215,8 +215,9 @@ void Scene::FlushDestroyed() {
 
 void Scene::CompactLists() {
   auto dead = [](Behaviour* b) { return b->dead_; };
-  for (auto* list : {&updates_, &fixedUpdates_, &lateUpdates_, &pendingAwake_, &pendingStart_})
+  for (auto* list : {&fixedUpdates_, &lateUpdates_, &pendingAwake_, &pendingStart_})
     list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
+  for (auto& list : updates_) std::erase_if(list->items, dead);
   auto gone = [](const ObjRef& r) { return !r; };
   hittables_.erase(std::remove_if(hittables_.begin(), hittables_.end(), gone), hittables_.end());
   canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), gone), canvases_.end());
@@ -225,14 +226,18 @@ void Scene::CompactLists() {
 
 // ---- callbacks ----
 
-void Scene::OnBehaviourAdded(Behaviour* b) {
+void Scene::OnBehaviourAdded(Behaviour* b, detail::UpdateRunner updates) {
   uint32_t cb = b->callbacks_;
   if (cb & kCbAwake) pendingAwake_.push_back(b);
   if (cb & kCbStart)
     pendingStart_.push_back(b);
   else
     b->started_ = true;
-  if (cb & kCbUpdate) updates_.push_back(b);
+  if (cb & kCbUpdate) {
+    UpdateList*& list = updateListOf_[b->typeId_];
+    if (list == nullptr) list = updates_.emplace_back(new UpdateList{b->typeId_, updates, {}}).get();
+    list->items.push_back(b);
+  }
   if (cb & kCbFixedUpdate) fixedUpdates_.push_back(b);
   if (cb & kCbLateUpdate) lateUpdates_.push_back(b);
 }
@@ -288,9 +293,14 @@ void RunList(std::vector<Behaviour*>& list, Fn call) {
 
 void Scene::RunUpdate() {
   FlushStarts();
-  RunList(updates_, [](Behaviour* b) {
-    if (b->started_) b->Update();
-  });
+  // Sizes at entry for every list, classes that first appear during the pass
+  // included (they have none): what an Update adds runs from the next frame.
+  const size_t lists = updates_.size();
+  for (size_t k = 0; k < lists; ++k) updates_[k]->sizeAtPass = updates_[k]->items.size();
+  for (size_t k = 0; k < lists; ++k) {
+    UpdateList& list = *updates_[k];
+    list.run(list.items, list.sizeAtPass);
+  }
   FlushAwake();  // objects made during Update are awake now and start next frame
 }
 

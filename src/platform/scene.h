@@ -3,11 +3,13 @@
 // callback lists of their behaviours.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/behaviour.h"
 #include "platform/object_ref.h"
 #include "platform/string_hash.h"
 
@@ -55,9 +57,20 @@ class Scene {
   void RegisterCanvas(Object* o) { canvases_.push_back(o); }
   const std::vector<ObjRef>& canvases() const { return canvases_; }
 
+  // Counts changes of local placement and parent of any object in the scene;
+  // per-frame readers of world positions compare it (and Object::placedAt) with
+  // the value they last saw, to skip work when nothing moved.
+  uint64_t placementEpoch() const { return placementEpoch_; }
+
   // While the scene setup builds the scene, Awake waits until it is done, so every
   // object sees the fully built scene.
   bool building = false;
+
+  // Each class's Update list as the frame runs it (benchmarks time them apart).
+  template <class Fn>
+  void ForEachUpdateList(Fn fn) const {
+    for (const auto& list : updates_) fn(list->type, list->items);
+  }
 
   // Frame phases, run by the runtime.
   void FlushAwake();
@@ -93,7 +106,7 @@ class Scene {
   static Object* IndexFirst(const Index& index, std::string_view key);
   static void IndexAll(const Index& index, std::string_view key, std::vector<Object*>& out);
 
-  void OnBehaviourAdded(Behaviour* b);
+  void OnBehaviourAdded(Behaviour* b, detail::UpdateRunner updates);
   void Rename(Object* o, std::string name);
   void Retag(Object* o, std::string tag);
   void DetachFromParent(Object* o);
@@ -110,13 +123,25 @@ class Scene {
   Index names_;
   Index tags_;
 
-  std::vector<Behaviour*> updates_, fixedUpdates_, lateUpdates_;
+  // Update runs class by class (the order among objects is not part of the
+  // contract): each class's behaviours in creation order, classes in the order
+  // they first appeared, each list run by its class's own direct-call loop.
+  struct UpdateList {
+    TypeId type;
+    detail::UpdateRunner run;
+    std::vector<Behaviour*> items;
+    size_t sizeAtPass = 0;  // behaviours added during a pass run from the next one
+  };
+  std::vector<std::unique_ptr<UpdateList>> updates_;
+  std::unordered_map<TypeId, UpdateList*> updateListOf_;
+  std::vector<Behaviour*> fixedUpdates_, lateUpdates_;
   std::vector<Behaviour*> pendingAwake_, pendingStart_;
   // FlushAwake's batch buffer, kept between flushes: every Instantiate flushes, and
   // a fresh batch would cost the queue its buffer each time.
   std::vector<Behaviour*> spareAwakeBatch_;
   std::vector<ObjRef> destroyQueue_;
   std::vector<ObjRef> hittables_, canvases_;
+  uint64_t placementEpoch_ = 0;
   bool anyDied_ = false;
   bool tearingDown_ = false;
 };

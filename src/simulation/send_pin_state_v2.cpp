@@ -30,10 +30,12 @@ void SendPinStateV2::Send() {
 
   // Copy the level to every wire's end.
   bool level = own_->pinState;
+  bool endsChanged = false;  // a wire was (re)resolved: its colour is not known to be right
   for (size_t k = 0; k < targets.size(); ++k) {
     WireEnd& end = ends_[k];
     const ObjRef& wireRef = targets[k];
     if (!(end.wire == wireRef)) {
+      endsChanged = true;
       Object* wire = wireRef.get();
       end.wire = wireRef;
       end.wireLive = wire != nullptr;
@@ -62,8 +64,12 @@ void SendPinStateV2::Send() {
   }
   checkedAt_ = TransportEndWatch::endsGone;
 
-  // Colour every wire by the level, read again.
+  // Colour every wire by the level, read again. Only this pass colours wires, so
+  // when the level and the wires are those of the last colouring, they show it.
   level = own_->pinState;
+  const int8_t shown = level ? 1 : 0;
+  if (!endsChanged && colouredLevel_ == shown) return;
+  colouredLevel_ = shown;
   const Color colour = level ? colors::kGreen : colors::kWhite;
   for (size_t k = 0; k < targets.size(); ++k) {
     WireEnd& end = ends_[k];

@@ -49,6 +49,7 @@ class SendPinStateV2 : public Behaviour {
   PinState* own_ = nullptr;           // on this pin hole
   LineGeneratorV2* wires_ = nullptr;  // on this pin hole
   std::vector<WireEnd> ends_;
+  int8_t colouredLevel_ = -1;          // the level the wires were last coloured by; -1 none
   uint64_t checkedAt_ = ~uint64_t{0};  // TransportEndWatch::endsGone when the ends were last checked
 };
 

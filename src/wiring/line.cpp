@@ -1,5 +1,7 @@
 #include "wiring/line.h"
 
+#include <cstring>
+
 #include "platform/drawing.h"
 #include "platform/object.h"
 #include "simulation/pin_records.h"
@@ -19,6 +21,11 @@ const PinMargins* MarginsOf(Object* pin, ObjRef& cachedPin, const PinMargins*& c
 
 PinClearance ClearanceOf(const PinMargins& m) {
   return {ParsePinSide(m.PinDirection), m.UpMargin, m.DownMargin, m.LeftMargin, m.RightMargin};
+}
+
+// Bit for bit: a NaN margin never reads as unchanged, so it is routed every frame.
+bool Same(const PinClearance& a, const PinClearance& b) {
+  return a.side == b.side && std::memcmp(&a.up, &b.up, 4 * sizeof(float)) == 0;
 }
 
 }  // namespace
@@ -44,13 +51,35 @@ bool Line::ResolveEnds(Ends& ends) {
   return true;
 }
 
+bool Line::AlreadyRouted() {
+  if (!routed_ || !(TargetPos == routedTarget_)) return false;
+  const Object* target = TargetPos.get();
+  if (target == nullptr) return false;  // gone: the full path keeps the last points
+  // A live target's pin object is alive, and the cached margins are its (a new
+  // parent would have moved the epoch on and failed the checks below).
+  const uint64_t epoch = object()->scene().placementEpoch();
+  if (epoch != routedAt_) {
+    if (object()->PlacedSince(routedAt_) || target->PlacedSince(routedAt_)) return false;
+    routedAt_ = epoch;  // something else moved: both ends are where they were
+  }
+  return Same(ClearanceOf(*outputMargins_), routedMo_) && Same(ClearanceOf(*inputMargins_), routedMi_);
+}
+
 void Line::Update() {
+  if (AlreadyRouted()) return;
+  routed_ = false;
   Ends e;
   if (!ResolveEnds(e)) return;
   RouteWire(e.S, e.T, e.Mo, e.Mi, polyline_->points);
+  routed_ = true;
+  routedAt_ = object()->scene().placementEpoch();
+  routedTarget_ = TargetPos;
+  routedMo_ = e.Mo;
+  routedMi_ = e.Mi;
 }
 
 void Line::WriteShape(WireShape shape) {
+  routed_ = false;  // a chosen shape lasts until the next Update routes again
   Ends e;
   if (!ResolveEnds(e)) return;
   BuildShape(shape, e.S, e.T, e.Mo, e.Mi, polyline_->points);

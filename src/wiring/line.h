@@ -17,6 +17,9 @@ class Line : public Behaviour {
   void Awake() override;
   // Chooses the shape from the two ends and redraws. When an end or a margin
   // record is missing the polyline keeps the points of the last good frame.
+  // The path depends only on the two world positions and the two pins' margins,
+  // so when neither end has moved and the margins read the same it is already
+  // drawn and the frame costs a few comparisons.
   void Update() override;
 
   // Shapes: each computes one path and writes it into the polyline.
@@ -39,12 +42,18 @@ class Line : public Behaviour {
   };
   bool ResolveEnds(Ends& ends);
   void WriteShape(WireShape shape);
+  bool AlreadyRouted();
 
   Polyline* polyline_ = nullptr;
   // The pin objects the margins were last read from; re-read when they change.
   ObjRef outputPin_, inputPin_;
   const PinMargins* outputMargins_ = nullptr;
   const PinMargins* inputMargins_ = nullptr;
+  // What the points were last routed from, for Update's unchanged check.
+  bool routed_ = false;
+  uint64_t routedAt_ = 0;  // the scene's placement epoch then
+  ObjRef routedTarget_;
+  PinClearance routedMo_, routedMi_;
 };
 
 }  // namespace tvx

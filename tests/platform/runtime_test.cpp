@@ -1,6 +1,7 @@
 // The scene runtime's timing and lookup rules, as tables of frames.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -384,6 +385,85 @@ TEST_F(RuntimeTest, InactiveObjectsGetNoUpdateAndStartWaitsForActivation) {
   Steps(1);
   EXPECT_EQ(counter->updates, 1);
   EXPECT_EQ(Filter("Start"), (std::vector<std::string>{"3:inner:Start"}));
+}
+
+// Update runs class by class. Whatever an Update adds, of a class already run this
+// pass, of the one running, of one still to come or of a class never seen, waits
+// for the next frame; a disabled behaviour is skipped, a destroyed one stops.
+TEST_F(RuntimeTest, UpdatesAddedDuringThePassRunFromTheNextFrame) {
+  struct Early : UpdateCounter {};
+  struct Late : UpdateCounter {};
+  struct Unseen : UpdateCounter {};
+  struct Spawner : Behaviour {
+    std::vector<UpdateCounter*> made;
+    int frames = 0;
+    void Update() override {
+      if (frames++ != 1) return;
+      Object* o = scene().CreateObject("made");
+      made = {o->Add<Early>(), o->Add<Late>(), o->Add<Unseen>()};
+      made.push_back(o->Add<UpdateCounter>());
+      o->Add<Spawner>()->frames = 5;  // the running class itself
+    }
+  };
+  Spawner* spawner = nullptr;
+  Early* disabled = nullptr;
+  Late* doomed = nullptr;
+  Boot([&](Scene& s) {
+    disabled = s.CreateObject("early")->Add<Early>();  // its class runs before the spawner's
+    spawner = s.CreateObject("spawner")->Add<Spawner>();
+    doomed = s.CreateObject("late")->Add<Late>();      // its class runs after it
+    s.CreateObject("counter")->Add<UpdateCounter>();
+  });
+  disabled->enabled = false;
+  Steps(2);  // the second frame spawns
+  ASSERT_EQ(spawner->made.size(), 4u);
+  for (UpdateCounter* c : spawner->made) EXPECT_EQ(c->updates, 0);
+  EXPECT_EQ(disabled->updates, 0);
+  EXPECT_EQ(doomed->updates, 2);
+  runtime.scene().Find("late")->Destroy();
+  Steps(1);
+  for (UpdateCounter* c : spawner->made) EXPECT_EQ(c->updates, 1);
+  const auto* made = runtime.scene().Find("made")->Get<UpdateCounter>();
+  Steps(2);
+  EXPECT_EQ(made->updates, 3);
+  EXPECT_EQ(runtime.scene().Find("late"), nullptr);
+}
+
+// An object's world placement is unchanged since epoch E unless it or an ancestor
+// was moved, scaled or reparented after E; writing the same placement again is no
+// change, a different zero is.
+TEST_F(RuntimeTest, PlacementStampsTellWhoMovedSinceAnEpoch) {
+  Boot([](Scene& s) {
+    Object* a = s.CreateObject("a");
+    Object* b = s.CreateObject("b", a);
+    s.CreateObject("c", b);
+    s.CreateObject("other");
+  });
+  Scene& s = runtime.scene();
+  Object *a = s.Find("a"), *b = s.Find("b"), *c = s.Find("c"), *other = s.Find("other");
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool aMoved, bMoved, cMoved;
+    bool epochMoves;
+  };
+  const std::vector<Case> cases = {
+      {"the same position again", [&] { a->SetLocalPosition(a->localPosition()); }, false, false, false, false},
+      {"an unrelated object", [&] { other->SetLocalPosition({5, 0, 0}); }, false, false, false, true},
+      {"the root moves", [&] { a->SetLocalPosition({1, 2, 0}); }, true, true, true, true},
+      {"the middle scales", [&] { b->SetLocalScale({2, 2, 1}); }, false, true, true, true},
+      {"a world position set on the leaf", [&] { c->SetWorldPosition({9, 9, 0}); }, false, false, true, true},
+      {"-0 over 0", [&] { b->SetLocalPosition({-0.0f, 0, 0}); }, false, true, true, true},
+      {"the leaf reparented", [&] { c->SetParent(other, true); }, false, false, true, true},
+  };
+  for (const Case& k : cases) {
+    const uint64_t epoch = s.placementEpoch();
+    k.change();
+    EXPECT_EQ(a->PlacedSince(epoch), k.aMoved) << k.what;
+    EXPECT_EQ(b->PlacedSince(epoch), k.bMoved) << k.what;
+    EXPECT_EQ(c->PlacedSince(epoch), k.cMoved) << k.what;
+    EXPECT_EQ(s.placementEpoch() != epoch, k.epochMoves) << k.what;
+  }
 }
 
 // ---- input ----

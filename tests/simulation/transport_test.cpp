@@ -62,6 +62,14 @@ TEST(Transport, NewWireTakesLevelAndColourAtTheFirstPass) {
   EXPECT_TRUE(ws.Level(g, "A"));
   EXPECT_EQ(Drawing(wire).startColor, colors::kGreen);
   EXPECT_EQ(Drawing(wire).endColor, colors::kGreen);
+
+  // A second wire from the same output, whose level has not changed: coloured too.
+  Object* g2 = ws.Place("Buffer", {5, 6, 0});
+  Object* second = ws.Wire(high, "Out", g2, "A");
+  ASSERT_NE(second, nullptr);
+  ws.Step();
+  EXPECT_EQ(Drawing(second).startColor, colors::kGreen);
+  EXPECT_EQ(Drawing(second).endColor, colors::kGreen);
 }
 
 TEST(Transport, InverterFedBackToItselfKeepsToggling) {

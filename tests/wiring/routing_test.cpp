@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,52 @@ TEST(WireObject, RoutesEveryFrameAndKeepsPointsOnFailure) {
   bench.Component("2")->Destroy();
   bench.Step(2);
   EXPECT_EQ(drawing->points, last);
+}
+
+// A wire redraws only when what its path depends on changed; whatever moves an end
+// (the component, an ancestor, a scale, a new parent), a forced shape or a margin
+// gets the routed path back on the next frame, and moving anything else keeps it.
+TEST(WireObject, PathFollowsEveryChangeOfWhatItIsRoutedFrom) {
+  WiringBench bench;
+  Object* holder = bench.scene().CreateObject("holder");
+  bench.Add("0", "NOT");
+  bench.Add("1", "NOT", {8, 2, 0});
+  bench.Add("2", "NOT", {30, 30, 0});
+  bench.Connect("0/Y", "1/A");
+  Object* wire = bench.Generator("0/Y").Targets[0].get();
+  Object* target = bench.Hole("1/A");
+  Polyline* drawing = wire->Get<Polyline>();
+  auto expected = [&] {
+    std::vector<Vec3> out;
+    RouteWire(wire->WorldPosition(), target->WorldPosition(), ClearanceOf(bench.Pin("0/Y")),
+              ClearanceOf(target->parent()), out);
+    return out;
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const std::vector<Change> changes = {
+      {"nothing", [] {}},
+      {"another component moves", [&] { bench.Component("2")->SetLocalPosition({-30, 30, 0}); }},
+      {"the source moves", [&] { bench.Component("0")->SetLocalPosition({0, -3, 0}); }},
+      {"the target is put under a moved parent",
+       [&] {
+         holder->SetLocalPosition({-12, -6, 0});
+         bench.Component("1")->SetParent(holder, false);
+       }},
+      {"the target's new parent moves", [&] { holder->SetLocalPosition({4, 9, 0}); }},
+      {"the source scales", [&] { bench.Component("0")->SetLocalScale({2, 2, 1}); }},
+      {"a shape forced on it", [&] { wire->Get<Line>()->OutputRightInputDown3(); }},
+      {"the input side changes", [&] { bench.Pin("1/A")->Get<PinMargins>()->PinDirection = "Down"; }},
+      {"a margin changes", [&] { bench.Pin("0/Y")->Get<PinMargins>()->RightMargin = 4; }},
+  };
+  bench.Step();
+  for (const Change& c : changes) {
+    c.apply();
+    bench.Step();
+    EXPECT_EQ(drawing->points, expected()) << c.what;
+  }
 }
 
 TEST(WireObject, TemplateIsATaggedLineAtItsParentsOrigin) {
