@@ -8,8 +8,9 @@
 // reads what its inputs held at the end of the last frame. Everything starts low.
 //
 // The same generator makes the project file (component 0 is the source, gate i is
-// component i + 1) and the flat-array floor. bench/peers/layered_circuit.py makes
-// the same circuit for other simulators; keep the two in step.
+// component i + 1) and the flat-array floor. bench/peers/run_peers.py makes the
+// same circuit for other simulators (and our project file, byte for byte the same);
+// keep the two in step.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
