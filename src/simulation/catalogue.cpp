@@ -93,8 +93,9 @@ struct Pins {
   std::vector<ObjRef> outputs;  // likewise
 };
 
-// Hands the kind's behaviour its pin lists (and builds any images it drives).
-using AttachKind = void (*)(Object* component, const Pins& pins);
+// Hands the kind's behaviour its pin lists (and builds any images it drives). The
+// input list may be taken; the output list must stay (ComponentOutputs gets it).
+using AttachKind = void (*)(Object* component, Pins& pins);
 
 struct KindShape {
   Vec2 body;  // sprite size in world units
@@ -102,15 +103,15 @@ struct KindShape {
 };
 
 template <class K>
-void AttachLists(Object* c, const Pins& p) {
+void AttachLists(Object* c, Pins& p) {
   K* k = c->Add<K>();
-  if constexpr (requires { k->Inputs; }) k->Inputs = p.inputs;
+  if constexpr (requires { k->Inputs; }) k->Inputs = std::move(p.inputs);
   k->Outputs = p.outputs;
 }
 
 // Segment images of a digit drawn right of the input column: a top, b upper right,
 // c lower right, d bottom, e lower left, f upper left, g middle.
-void AttachSevenSegment(Object* c, const Pins& p) {
+void AttachSevenSegment(Object* c, Pins& p) {
   struct Seg {
     Vec3 at;
     Vec2 size;
@@ -137,7 +138,7 @@ void AttachSevenSegment(Object* c, const Pins& p) {
 }
 
 // 64 LEDs in an 8x8 grid right of the input column, row 0 at the top.
-void AttachLedMatrix(Object* c, const Pins& p) {
+void AttachLedMatrix(Object* c, Pins& p) {
   std::vector<ObjRef> leds;
   leds.reserve(64);
   for (int r = 0; r < 8; ++r)
@@ -223,13 +224,15 @@ float PinY(size_t index, size_t count) {
   return (static_cast<float>(count) - 1) * 0.5f * kPinPitch - static_cast<float>(index) * kPinPitch;
 }
 
-Object* BuildComponent(Scene& s, const CatalogueEntry& entry, const KindShape& shape, const Template& wire) {
-  const std::string type(entry.typeName);
-  Object* c = s.CreateObject(type);
+// The component object is created with its final name (the type name, or the
+// section number a loader gives it), so the scene indexes it once.
+Object* BuildComponent(Scene& s, const CatalogueEntry& entry, const KindShape& shape, const Template& wire,
+                       std::string name) {
+  Object* c = s.CreateObject(std::move(name));
   c->ReserveBehaviours(7);
   c->ReserveChildren(entry.inputPins.size() + entry.outputPins.size());
   Sprite* body = c->Add<Sprite>();
-  body->id = type;
+  body->id = std::string(entry.typeName);
   body->size = shape.body;
   c->SetHitBox(HitLayer::Body, {shape.body.x * 0.5f, shape.body.y * 0.5f});
 
@@ -244,14 +247,14 @@ Object* BuildComponent(Scene& s, const CatalogueEntry& entry, const KindShape& s
         MakePin(s, c, entry.outputPins[i], false, {right, PinY(i, entry.outputPins.size()), 0}, wire));
 
   shape.attach(c, pins);
-  c->Add<ComponentName>()->CompoName = type;
+  c->Add<ComponentName>()->CompoName = entry.typeName;
   // One entry per input wire at most: room for them all, so wiring does not grow
   // the lists one step at a time.
   ConnectorObject* arriving = c->Add<ConnectorObject>();
   arriving->Connector.reserve(entry.inputPins.size());
   arriving->ConnectorChild.reserve(entry.inputPins.size());
   arriving->ConnectorPos.reserve(entry.inputPins.size());
-  c->Add<ComponentOutputs>()->Outputs = pins.outputs;
+  c->Add<ComponentOutputs>()->Outputs = std::move(pins.outputs);
   c->Add<DestroyComponent>();
   c->Add<Drag>();
   return c;
@@ -274,7 +277,9 @@ ComponentTemplates MakeComponentTemplates() {
     const KindShape shape = ShapeOf(e.typeName);
     const CatalogueEntry* entry = &e;
     t.*e.field = Template(std::string(e.typeName),
-                          [entry, shape, wire](Scene& s) { return BuildComponent(s, *entry, shape, wire); });
+                          Template::NamedBuild([entry, shape, wire](Scene& s, std::string name) {
+                            return BuildComponent(s, *entry, shape, wire, std::move(name));
+                          }));
   }
   return t;
 }

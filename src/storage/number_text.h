@@ -2,6 +2,7 @@
 // Numbers as project files write and read them. Always the invariant culture:
 // "." as decimal point, "-" and "+" as signs, "," as group separator, so a file
 // reads the same on every machine.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,10 @@ namespace tvx {
 std::string FormatFloat(float value);
 // Appends the same text to `out` without a temporary.
 void AppendFloat(std::string& out, float value);
+// Writes the same text at `out`, which has room for kFloatTextMax characters;
+// returns its end.
+inline constexpr size_t kFloatTextMax = 32;
+char* WriteFloat(char* out, float value);
 
 // Plain decimal digits, "-" for negative values.
 std::string FormatInt(int64_t value);

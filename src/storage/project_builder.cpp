@@ -1,5 +1,6 @@
 #include "storage/project_builder.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/drawing.h"
@@ -7,6 +8,7 @@
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "simulation/component_factory.h"
+#include "simulation/pin_records.h"
 #include "storage/project_format.h"
 #include "storage/save_project.h"
 #include "wiring/line_maker_v2.h"
@@ -140,17 +142,17 @@ bool ProjectBuilder::BuildFromIndex(Scene& scene) {
   cameraObject->SetWorldPosition({CameraX, CameraY, CameraZ});
   camera->orthographicSize = CameraSize;
 
-  // 10.
+  // 10., 11. Each component takes the number of its section, so a type name
+  // outside the catalogue leaves a gap instead of shifting later wires onto other
+  // components. The factory creates it under that name right away: nothing runs
+  // between creating the components and naming them that could tell the
+  // difference, and the scene indexes each name once instead of twice.
   if (!ComponentList.empty() && templates == nullptr) return Fail(scene, "there are no component templates");
   std::vector<Object*> bySection(ComponentList.size(), nullptr);
   ComponentObj.reserve(ComponentObj.size() + ComponentList.size());
   for (size_t i = 0; i < ComponentList.size(); ++i) {
-    bySection[i] = GenerateCompo(scene, ComponentList[i], ComponentPOSX[i], ComponentPOSY[i], ComponentPOSZ[i]);
-  }
-  // 11. Each component takes the number of its section, so a type name outside the
-  // catalogue leaves a gap instead of shifting later wires onto other components.
-  for (size_t i = 0; i < bySection.size(); ++i) {
-    if (bySection[i] != nullptr) bySection[i]->SetName(std::to_string(i));
+    bySection[i] = GenerateCompoNamed(scene, project, *templates, ComponentObj, ComponentList[i], ComponentPOSX[i],
+                                      ComponentPOSY[i], ComponentPOSZ[i], std::to_string(i));
   }
 
   // 12.
@@ -178,14 +180,38 @@ bool ProjectBuilder::ReplayWires(Scene& scene, const std::vector<Object*>& bySec
     click->Press();
     return true;
   };
+  // A wire's two pin holes, their records and the input's component were made
+  // long before its turn comes, and in a large circuit are out of the cache by
+  // then. Done one wire at a time, every one of those reads waits for the one
+  // before. So the wires are replayed in small batches, and each batch first only
+  // looks its pin holes up and reads what the presses will read, for all its wires
+  // at once: the reads of different wires do not wait on each other, so their
+  // cache misses overlap. The presses then look the pin holes up again themselves,
+  // exactly as before, now from the cache; the first pass changes nothing.
+  const auto readAhead = [&](const std::string& component, const std::string& pin) -> uintptr_t {
+    Object* hole = pinHole(component, pin);
+    if (hole == nullptr) return 0;
+    uintptr_t seen = reinterpret_cast<uintptr_t>(hole->Get<Sprite>());  // the last record: all are read
+    if (Object* c = hole->parent() != nullptr ? hole->parent()->parent() : nullptr)
+      seen ^= reinterpret_cast<uintptr_t>(c->Get<ConnectorObject>());
+    return seen;
+  };
   Object* controller = scene.Find("Controller");
   LineMakerV2* maker = controller != nullptr ? controller->Get<LineMakerV2>() : nullptr;
-  for (int32_t j = 0; j < NodeCount; ++j) {
-    if (!press(j, FROM[j], FROMCHILD[j])) return false;
-    if (!press(j, TARGET[j], TARGETCHILD[j])) return false;
-    if (maker == nullptr) return Fail(scene, "the workspace has no wire maker");
-    maker->GenerateLine();
+  constexpr int32_t kBatch = 16;
+  uintptr_t seen = 0;
+  for (int32_t begin = 0; begin < NodeCount; begin += kBatch) {
+    const int32_t end = std::min(NodeCount, begin + kBatch);
+    for (int32_t j = begin; j < end; ++j)
+      seen ^= readAhead(FROM[j], FROMCHILD[j]) ^ readAhead(TARGET[j], TARGETCHILD[j]);
+    for (int32_t j = begin; j < end; ++j) {
+      if (!press(j, FROM[j], FROMCHILD[j])) return false;
+      if (!press(j, TARGET[j], TARGETCHILD[j])) return false;
+      if (maker == nullptr) return Fail(scene, "the workspace has no wire maker");
+      maker->GenerateLine();
+    }
   }
+  readAheadSeen_ = seen;  // kept, so the reads ahead are not left out as unused
   return true;
 }
 

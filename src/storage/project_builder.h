@@ -72,6 +72,7 @@ class ProjectBuilder {
 
  private:
   bool ReplayWires(Scene& scene, const std::vector<Object*>& bySection);
+  uintptr_t readAheadSeen_ = 0;  // what the replay's reads ahead saw (see ReplayWires)
 };
 
 }  // namespace tvx

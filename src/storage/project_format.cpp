@@ -14,74 +14,110 @@ std::string NumberedTag(std::string_view namePart, int64_t index) {
   return tag;
 }
 
-void WriteProjectLayout(const ProjectDocument& d, const std::function<void(std::string_view)>& line) {
-  std::string buffer;  // reused for every composed line
-  const auto number = [&](float v) {
-    buffer.clear();
-    AppendFloat(buffer, v);
-    line(buffer);
-  };
-  // Composed lines with a number go through a small array on the stack: no string
-  // work per line. A head too long for it (never one of ours) takes the buffer.
-  const auto integer = [&](int64_t v) {
-    char digits[24];
-    const auto r = std::to_chars(digits, digits + sizeof digits, v);
-    line(std::string_view(digits, static_cast<size_t>(r.ptr - digits)));
-  };
-  const auto numbered = [&](std::string_view namePart, size_t i) {
-    char tag[64];
-    if (namePart.size() + 22 > sizeof tag) {
-      buffer.assign(namePart);
-      buffer += std::to_string(i);
-      buffer += '>';
-      line(buffer);
+namespace {
+
+// Writes the decimal digits of `n` ending just before `end`; returns where they start.
+char* DigitsBefore(char* end, uint64_t n) {
+  do {
+    *--end = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  return end;
+}
+
+// Every line of the layout in order, each with its line feed, to `sink`. Tags are
+// literals that carry their feed; a value or number is put together with its feed
+// on the stack (or, when long, in one reused buffer), so no line is copied twice.
+template <class Sink>
+void EmitLines(const ProjectDocument& d, Sink&& sink) {
+  using namespace std::string_view_literals;
+  std::string buffer;
+  const auto value = [&](std::string_view v) {
+    char line[64];
+    if (v.size() < sizeof line) {
+      std::memcpy(line, v.data(), v.size());
+      line[v.size()] = '\n';
+      sink(std::string_view(line, v.size() + 1));
       return;
     }
-    std::memcpy(tag, namePart.data(), namePart.size());
-    char* end = std::to_chars(tag + namePart.size(), tag + sizeof tag - 1, i).ptr;
-    *end++ = '>';
-    line(std::string_view(tag, static_cast<size_t>(end - tag)));
+    buffer.assign(v);
+    buffer += '\n';
+    sink(std::string_view(buffer));
+  };
+  const auto number = [&](float v) {
+    char line[kFloatTextMax + 1];
+    char* end = WriteFloat(line, v);
+    *end++ = '\n';
+    sink(std::string_view(line, static_cast<size_t>(end - line)));
+  };
+  const auto integer = [&](int64_t v) {
+    char line[24];
+    char* end = line + sizeof line;
+    *--end = '\n';
+    char* begin = DigitsBefore(end, v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v));
+    if (v < 0) *--begin = '-';
+    sink(std::string_view(begin, static_cast<size_t>(line + sizeof line - begin)));
+  };
+  // Heads are the layout's own ("<TARGETCHILD" at most): head, 20 digits, ">" and
+  // the feed always fit.
+  const auto numbered = [&](std::string_view head, uint64_t i) {
+    char line[48];
+    char* end = line + sizeof line;
+    *--end = '\n';
+    *--end = '>';
+    char* begin = DigitsBefore(end, i) - head.size();
+    std::memcpy(begin, head.data(), head.size());
+    sink(std::string_view(begin, static_cast<size_t>(line + sizeof line - begin)));
   };
   const auto position = [&](float x, float y, float z) {
-    line("<POSX>"), number(x), line("</POSX>");
-    line("<POSY>"), number(y), line("</POSY>");
-    line("<POSZ>"), number(z), line("</POSZ>");
+    sink("<POSX>\n"sv), number(x), sink("</POSX>\n"sv);
+    sink("<POSY>\n"sv), number(y), sink("</POSY>\n"sv);
+    sink("<POSZ>\n"sv), number(z), sink("</POSZ>\n"sv);
   };
 
-  line("<TRONIVEX>");
-  line("<PROJECTNAME>"), line(d.name), line("</PROJECTNAME>");
-  line("<COMPONENTCOUNT>"), integer(static_cast<int64_t>(d.components.size())), line("</COMPONENTCOUNT>");
-  line("<NODECOUNT>"), integer(static_cast<int64_t>(d.wires.size())), line("</NODECOUNT>");
-  line("<CAMERA>");
+  sink("<TRONIVEX>\n"sv);
+  sink("<PROJECTNAME>\n"sv), value(d.name), sink("</PROJECTNAME>\n"sv);
+  sink("<COMPONENTCOUNT>\n"sv), integer(static_cast<int64_t>(d.components.size())), sink("</COMPONENTCOUNT>\n"sv);
+  sink("<NODECOUNT>\n"sv), integer(static_cast<int64_t>(d.wires.size())), sink("</NODECOUNT>\n"sv);
+  sink("<CAMERA>\n"sv);
   position(d.cameraX, d.cameraY, d.cameraZ);
-  line("<orthographicSize>"), number(d.cameraSize), line("</orthographicSize>");
-  line("</CAMERA>");
+  sink("<orthographicSize>\n"sv), number(d.cameraSize), sink("</orthographicSize>\n"sv);
+  sink("</CAMERA>\n"sv);
   for (size_t i = 0; i < d.components.size(); ++i) {
     const ComponentRecord& c = d.components[i];
-    numbered("<COMPONENT", i);
-    line("<TYPE>"), line(c.type), line("</TYPE>");
+    numbered("<COMPONENT"sv, i);
+    sink("<TYPE>\n"sv), value(c.type), sink("</TYPE>\n"sv);
     position(c.x, c.y, c.z);
-    numbered("</COMPONENT", i);
+    numbered("</COMPONENT"sv, i);
   }
-  line("<NODE>");
-  line("<NODECOUNT>"), integer(static_cast<int64_t>(d.wires.size())), line("</NODECOUNT>");
+  sink("<NODE>\n"sv);
+  sink("<NODECOUNT>\n"sv), integer(static_cast<int64_t>(d.wires.size())), sink("</NODECOUNT>\n"sv);
   for (size_t j = 0; j < d.wires.size(); ++j) {
     const WireRecord& w = d.wires[j];
-    numbered("<FROM", j), line(w.from), numbered("</FROM", j);
-    numbered("<FROMCHILD", j), line(w.fromChild), numbered("</FROMCHILD", j);
-    numbered("<TARGET", j), line(w.target), numbered("</TARGET", j);
-    numbered("<TARGETCHILD", j), line(w.targetChild), numbered("</TARGETCHILD", j);
+    numbered("<FROM"sv, j), value(w.from), numbered("</FROM"sv, j);
+    numbered("<FROMCHILD"sv, j), value(w.fromChild), numbered("</FROMCHILD"sv, j);
+    numbered("<TARGET"sv, j), value(w.target), numbered("</TARGET"sv, j);
+    numbered("<TARGETCHILD"sv, j), value(w.targetChild), numbered("</TARGETCHILD"sv, j);
   }
-  line("</NODE>");
-  line("</TRONIVEX>");
+  sink("</NODE>\n"sv);
+  sink("</TRONIVEX>\n"sv);
+}
+
+}  // namespace
+
+void WriteProjectLayout(const ProjectDocument& d, const std::function<void(std::string_view)>& line) {
+  EmitLines(d, [&](std::string_view l) { line(l.substr(0, l.size() - 1)); });
+}
+
+void WriteProjectLines(const ProjectDocument& d, const std::function<void(std::string_view)>& line) {
+  EmitLines(d, line);
 }
 
 std::string ProjectText(const ProjectDocument& document) {
   std::string text;
-  WriteProjectLayout(document, [&](std::string_view l) {
-    text += l;
-    text += '\n';
-  });
+  // A component takes about 120 bytes, a wire about 150: one allocation, mostly.
+  text.reserve(512 + 128 * document.components.size() + 160 * document.wires.size());
+  EmitLines(document, [&](std::string_view l) { text += l; });
   return text;
 }
 
@@ -109,8 +145,14 @@ struct What {
   const char* detail = "";
   std::string str() const {
     std::string s = label;
-    if (index >= 0) s += " " + std::to_string(index);
-    if (*detail != 0) s += std::string(" ") + detail;
+    if (index >= 0) {
+      s += ' ';
+      s += std::to_string(index);
+    }
+    if (*detail != 0) {
+      s += ' ';
+      s += detail;
+    }
     return s;
   }
 };
@@ -258,10 +300,172 @@ class PlanReader {
 
 }  // namespace
 
-ProjectReadResult ReadProjectText(std::string_view text) {
+namespace {
+
+// The read in one pass, for a text laid out as the writer lays it out: its tags
+// are exactly the layout's, in the layout's order (any number of component
+// sections and wire entries, each numbered in turn from 0), and there is no other
+// "<" in it. Text between tags may be anything else: indentation, CR LF, blank
+// lines, text where the layout has no value.
+//
+// Why this reads what the plan reads: every tag the plan looks up is "<", a body
+// without "<" or ">", and ">". An occurrence of such a tag starts at a "<", so
+// here at one of the layout's tags, and it matches there only if it is that tag
+// (each holds one ">", at its end). In the layout each tag the plan looks up
+// occurs once in its scope ("<NODECOUNT>" twice, and the plan wants the first),
+// and its end tag is the next tag. So every lookup finds the next tag of the
+// layout, and its value is the text since the tag before, trimmed alike.
+class LayoutReader {
+ public:
+  LayoutReader(std::string_view text, ProjectReadResult& result) : text_(text), result_(result) {}
+
+  // False when the text is not laid out that way, holds fewer sections or entries
+  // than its counts, or has a number that does not parse: the plan then reads it
+  // again from the start (and says why it fails, if it does).
+  bool Run() {
+    ProjectDocument& d = result_.document;
+    if (!Tag("<TRONIVEX>") || !Tag("<PROJECTNAME>") || !Tag("</PROJECTNAME>")) return false;
+    d.name = std::string(Value());
+    if (!Tag("<COMPONENTCOUNT>") || !Tag("</COMPONENTCOUNT>") || !Integer(result_.componentCount)) return false;
+    if (!Tag("<NODECOUNT>") || !Tag("</NODECOUNT>") || !Integer(result_.nodeCount)) return false;
+    if (!Tag("<CAMERA>")) return false;
+    if (!Tag("<POSX>") || !Tag("</POSX>") || !Float(d.cameraX)) return false;
+    if (!Tag("<POSY>") || !Tag("</POSY>") || !Float(d.cameraY)) return false;
+    if (!Tag("<POSZ>") || !Tag("</POSZ>") || !Float(d.cameraZ)) return false;
+    if (!Tag("<orthographicSize>") || !Tag("</orthographicSize>") || !Float(d.cameraSize)) return false;
+    if (!Tag("</CAMERA>")) return false;
+
+    // Sections past N are laid out like the others but not read, as by the plan.
+    const int64_t n = result_.componentCount;
+    if (n > 0) d.components.reserve(std::min<size_t>(static_cast<size_t>(n), text_.size() / 16));
+    uint32_t i = 0;
+    for (; Numbered("<COMPONENT", i); ++i) {
+      const bool read = i < n;
+      ComponentRecord c;
+      if (!Tag("<TYPE>") || !Tag("</TYPE>")) return false;
+      if (read) c.type = std::string(Value());
+      if (!Tag("<POSX>") || !Tag("</POSX>") || (read && !Float(c.x))) return false;
+      if (!Tag("<POSY>") || !Tag("</POSY>") || (read && !Float(c.y))) return false;
+      if (!Tag("<POSZ>") || !Tag("</POSZ>") || (read && !Float(c.z))) return false;
+      if (!Numbered("</COMPONENT", i)) return false;
+      if (read) d.components.push_back(std::move(c));
+    }
+    if (n > i) return false;
+
+    if (!Tag("<NODE>") || !Tag("<NODECOUNT>") || !Tag("</NODECOUNT>")) return false;
+    const int64_t m = result_.nodeCount;
+    if (m > 0) d.wires.reserve(std::min<size_t>(static_cast<size_t>(m), text_.size() / 32));
+    uint32_t j = 0;
+    for (; Numbered("<FROM", j); ++j) {
+      const bool read = j < m;
+      WireRecord w;
+      if (!Numbered("</FROM", j)) return false;
+      if (read) w.from = std::string(Value());
+      if (!Numbered("<FROMCHILD", j) || !Numbered("</FROMCHILD", j)) return false;
+      if (read) w.fromChild = std::string(Value());
+      if (!Numbered("<TARGET", j) || !Numbered("</TARGET", j)) return false;
+      if (read) w.target = std::string(Value());
+      if (!Numbered("<TARGETCHILD", j) || !Numbered("</TARGETCHILD", j)) return false;
+      if (read) w.targetChild = std::string(Value());
+      if (read) d.wires.push_back(std::move(w));
+    }
+    if (m > j) return false;
+    if (!Tag("</NODE>") || !Tag("</TRONIVEX>")) return false;
+    if (std::memchr(text_.data() + at_, '<', text_.size() - at_) != nullptr) return false;
+
+    result_.nameRead = true;
+    result_.headerRead = true;
+    return true;
+  }
+
+ private:
+  // Where the next "<" is, or npos. Values are short, so a few characters are
+  // looked at one by one before the whole rest is searched.
+  size_t NextOpen() const {
+    const char* data = text_.data();
+    const size_t size = text_.size();
+    for (size_t k = at_, stop = std::min(size, at_ + 16); k < stop; ++k)
+      if (data[k] == '<') return k;
+    if (at_ + 16 >= size) return std::string_view::npos;
+    const void* lt = std::memchr(data + at_ + 16, '<', size - at_ - 16);
+    return lt == nullptr ? std::string_view::npos : static_cast<size_t>(static_cast<const char*>(lt) - data);
+  }
+  // Moves past the next tag if it is `tag`; the text between the previous tag and
+  // it is then the value.
+  bool Tag(std::string_view tag) {
+    const size_t open = NextOpen();
+    if (open == std::string_view::npos || text_.size() - open < tag.size() ||
+        std::memcmp(text_.data() + open, tag.data(), tag.size()) != 0)
+      return false;
+    value_ = {at_, open};
+    at_ = open + tag.size();
+    return true;
+  }
+  // The same for head + n + ">", with n in its plain decimal form.
+  bool Numbered(std::string_view head, uint32_t n) {
+    const size_t open = NextOpen();
+    const char* data = text_.data();
+    const size_t size = text_.size();
+    if (open == std::string_view::npos || size - open < head.size() + 2 ||
+        std::memcmp(data + open, head.data(), head.size()) != 0)
+      return false;
+    const size_t first = open + head.size();
+    size_t k = first;
+    uint64_t number = 0;
+    while (k < size && k - first < 11 && data[k] >= '0' && data[k] <= '9')
+      number = number * 10 + static_cast<uint64_t>(data[k++] - '0');
+    if (k == first || k == size || data[k] != '>' || number != n || (data[first] == '0' && k - first > 1))
+      return false;
+    value_ = {at_, open};
+    at_ = k + 1;
+    return true;
+  }
+  // The value, trimmed as a lookup trims it. Nearly every value starts and ends
+  // with a plain character (below 0x80, not white space): then nothing is trimmed.
+  std::string_view Value() const {
+    TextRange r = value_;
+    // Writer's values stand between two line feeds.
+    if (r.size() >= 2 && text_[r.begin] == '\n' && text_[r.end - 1] == '\n') ++r.begin, --r.end;
+    if (r.size() > 0 && Plain(text_[r.begin]) && Plain(text_[r.end - 1])) return text_.substr(r.begin, r.size());
+    r = TrimWhiteSpace(text_, value_);
+    return text_.substr(r.begin, r.size());
+  }
+  static bool Plain(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x80 && u != ' ' && !(u >= '\t' && u <= '\r');
+  }
+  bool Integer(int32_t& out) const {
+    const std::optional<int32_t> v = ParseInt(Value());
+    if (v) out = *v;
+    return v.has_value();
+  }
+  bool Float(float& out) const {
+    const std::optional<float> v = ParseFloat(Value());
+    if (v) out = *v;
+    return v.has_value();
+  }
+
+  std::string_view text_;
+  ProjectReadResult& result_;
+  size_t at_ = 0;      // just past the last tag moved over
+  TextRange value_{};  // the text between the last two tags
+};
+
+}  // namespace
+
+ProjectReadResult ReadProjectTextByPlan(std::string_view text) {
   ProjectReadResult result;
   PlanReader(StripByteOrderMark(text), result).Run();
   return result;
+}
+
+ProjectReadResult ReadProjectText(std::string_view text) {
+  text = StripByteOrderMark(text);
+  {
+    ProjectReadResult result;
+    if (LayoutReader(text, result).Run()) return result;
+  }
+  return ReadProjectTextByPlan(text);
 }
 
 }  // namespace tvx

@@ -59,6 +59,9 @@ std::string NumberedTag(std::string_view namePart, int64_t index);
 
 // Hands every line of the file, in order and without its line feed, to `line`.
 void WriteProjectLayout(const ProjectDocument& document, const std::function<void(std::string_view)>& line);
+// The same lines, each with its line feed, as one text per line: what a file is
+// written from, one write per line, without copying a line to add its feed.
+void WriteProjectLines(const ProjectDocument& document, const std::function<void(std::string_view)>& line);
 // The whole file text, every line ending with "\n".
 std::string ProjectText(const ProjectDocument& document);
 
@@ -80,6 +83,13 @@ struct ProjectReadResult {
 // wire entries 0..M-1 inside it. Stops at the first lookup that fails or the
 // first number that does not parse. The root tags and the second copy of M are
 // never read. `text` is the file content (a byte-order mark is allowed).
+//
+// A text whose tags are exactly those the writer writes, in its order, with no
+// other "<" anywhere, is read in one pass from front to back: there every lookup
+// of the plan finds the next tag of the layout, so the result is the same. Any
+// other text, or one whose numbers do not all parse, goes through the plan.
 ProjectReadResult ReadProjectText(std::string_view text);
+// The read plan alone, lookup by lookup, for any text (ReadProjectText's answer).
+ProjectReadResult ReadProjectTextByPlan(std::string_view text);
 
 }  // namespace tvx

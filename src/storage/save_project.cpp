@@ -47,26 +47,35 @@ bool SaveProject::GenerateOutput() {
   if (!Project) return Fail("there is no project object");
   ComponentCount = static_cast<int32_t>(Project->childCount());
   Log("Component Count = " + std::to_string(ComponentCount));
-  // 3. to 5.
+  // 3. to 5. Nothing can rename an object between these steps, so the end names
+  // read on the way are still the objects' names when the file is written.
   if (!FindLine()) return false;
   if (!FindTarget()) return false;
-  return GENERATE();
+  return Generate(/*namesRead=*/true);
 }
 
 bool SaveProject::FindLine() {
   FROM.clear();
   FROMCHILD.clear();
   Lines.clear();
-  for (Object* line : scene().FindAllWithTag("Line")) Lines.emplace_back(line);
+  const std::vector<Object*> found = scene().FindAllWithTag("Line");
+  Lines.reserve(found.size());
+  for (Object* line : found) Lines.emplace_back(line);
   NodeCount = static_cast<int32_t>(Lines.size());
   Log("Node Count = " + std::to_string(NodeCount));
-  for (const ObjRef& line : Lines) {
+  FROM.reserve(found.size());
+  FROMCHILD.reserve(found.size());
+  endNames_.resize(found.size());
+  for (size_t j = 0; j < found.size(); ++j) {
+    Object* line = found[j];
     Object* pinHole = line->parent();
     Object* pin = pinHole != nullptr ? pinHole->parent() : nullptr;
     Object* component = pin != nullptr ? pin->parent() : nullptr;
     if (component == nullptr) return Fail("the wire " + line->name() + " does not leave a pin of a component");
     FROM.emplace_back(component);
     FROMCHILD.emplace_back(pin);
+    endNames_[j].from = component->name();
+    endNames_[j].fromChild = pin->name();
   }
   return true;
 }
@@ -74,23 +83,32 @@ bool SaveProject::FindLine() {
 bool SaveProject::FindTarget() {
   TARGET.clear();
   TARGETCHILD.clear();
-  for (const ObjRef& line : Lines) {
-    const Line* wire = line->Get<Line>();
+  TARGET.reserve(Lines.size());
+  TARGETCHILD.reserve(Lines.size());
+  endNames_.resize(Lines.size());
+  for (size_t j = 0; j < Lines.size(); ++j) {
+    Object* line = Lines[j].get();
+    const Line* wire = line != nullptr ? line->Get<Line>() : nullptr;
     Object* pinHole = wire != nullptr ? wire->TargetPos.get() : nullptr;
     Object* pin = pinHole != nullptr ? pinHole->parent() : nullptr;
     Object* component = pin != nullptr ? pin->parent() : nullptr;
     if (component == nullptr) {
       TARGET.clear();
       TARGETCHILD.clear();
-      return Fail("the wire " + line->name() + " does not end at a pin of a component");
+      return Fail("the wire " + (line != nullptr ? line->name() : std::string()) +
+                  " does not end at a pin of a component");
     }
     TARGET.emplace_back(component);
     TARGETCHILD.emplace_back(pin);
+    endNames_[j].target = component->name();
+    endNames_[j].targetChild = pin->name();
   }
   return true;
 }
 
-bool SaveProject::GENERATE() {
+bool SaveProject::GENERATE() { return Generate(/*namesRead=*/false); }
+
+bool SaveProject::Generate(bool namesRead) {
   FileSystem* files = runtime().platform().files;
   if (files == nullptr) return Fail("there is no file system");
   Object* project = Project.get();
@@ -99,8 +117,10 @@ bool SaveProject::GENERATE() {
   if (!path) return Fail("the name \"" + project->name() + "\" cannot be a file name");
 
   // Everything is gathered before the file is begun, so a component without a type
-  // name stops the save before anything is written.
-  ProjectDocument document;
+  // name stops the save before anything is written. The document keeps its lists
+  // from one save to the next: a large project is not gathered into fresh memory
+  // every time.
+  ProjectDocument& document = document_;
   document.name = project->name();
   Object* cameraObject = scene().Find("Main Camera");
   if (cameraObject == nullptr) cameraObject = scene().MainCameraObject();
@@ -111,16 +131,29 @@ bool SaveProject::GENERATE() {
   document.cameraY = eye.y;
   document.cameraZ = eye.z;
   document.cameraSize = camera->orthographicSize;
-  document.components.reserve(project->childCount());
-  for (Object* component : project->children()) {
+  document.components.resize(project->childCount());
+  for (size_t i = 0; i < project->childCount(); ++i) {
+    Object* component = project->child(i);
     const ComponentName* type = component->Get<ComponentName>();
     if (type == nullptr) return Fail("the component " + component->name() + " has no type name");
     const Vec3 p = component->WorldPosition();
-    document.components.push_back({type->CompoName, p.x, p.y, p.z});
+    ComponentRecord& c = document.components[i];
+    c.type = type->CompoName;
+    c.x = p.x;
+    c.y = p.y;
+    c.z = p.z;
   }
-  document.wires.reserve(Lines.size());
-  for (size_t j = 0; j < Lines.size(); ++j) {
-    document.wires.push_back({FROM[j]->name(), FROMCHILD[j]->name(), TARGET[j]->name(), TARGETCHILD[j]->name()});
+  if (namesRead && endNames_.size() == Lines.size()) {
+    document.wires.swap(endNames_);  // what is left in endNames_ is overwritten by the next save
+  } else {
+    const size_t m = Lines.size();
+    if (FROM.size() != m || FROMCHILD.size() != m || TARGET.size() != m || TARGETCHILD.size() != m)
+      return Fail("the wire ends have not been found");
+    document.wires.resize(m);
+    for (size_t j = 0; j < m; ++j) {
+      if (!FROM[j] || !FROMCHILD[j] || !TARGET[j] || !TARGETCHILD[j]) return Fail("a wire end is gone");
+      document.wires[j] = {FROM[j]->name(), FROMCHILD[j]->name(), TARGET[j]->name(), TARGETCHILD[j]->name()};
+    }
   }
 
   const std::string directory = ProjectsDirectory(files->DataDir());
@@ -129,9 +162,10 @@ bool SaveProject::GENERATE() {
   }
   const std::unique_ptr<AtomicTextFile> file = files->BeginWrite(*path);
   bool allWritten = true;
-  // A failed line does not stop the writing; it only keeps the file from replacing
-  // the stored one.
-  WriteProjectLayout(document, [&](std::string_view line) { allWritten = SaveFunc(*file, line) && allWritten; });
+  // One write per line, as SaveFunc writes a line; the layout hands each line over
+  // with its feed already in place. A failed line does not stop the writing; it
+  // only keeps the file from replacing the stored one.
+  WriteProjectLines(document, [&](std::string_view line) { allWritten = file->Write(line) && allWritten; });
   if (!allWritten) return Fail("writing " + *path + " failed");
   if (!file->Commit()) return Fail("replacing " + *path + " failed");
   Log("OK");

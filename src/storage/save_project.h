@@ -13,6 +13,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/object_ref.h"
+#include "storage/project_format.h"
 
 namespace tvx {
 
@@ -62,7 +63,13 @@ class SaveProject : public Behaviour {
 
  private:
   bool Fail(std::string_view why);
-  std::string line_;  // SaveFunc's buffer, reused for every line
+  // GENERATE; with `namesRead` the wire entries are endNames_, whose names FindLine
+  // and FindTarget read in this same save while they held the objects anyway,
+  // instead of reading every end's name again.
+  bool Generate(bool namesRead);
+  std::string line_;                 // SaveFunc's buffer, reused for every line
+  std::vector<WireRecord> endNames_;  // per entry of Lines: the names of its four ends
+  ProjectDocument document_;          // what the last save wrote; its lists are reused
 };
 
 }  // namespace tvx

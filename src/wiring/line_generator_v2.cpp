@@ -148,10 +148,10 @@ void LineGeneratorV2::GenerateWireObject(Object* Target) {
 
 void LineGeneratorV2::MakeWire(Object& target) {
   if (!Line) throw WiringFault{};
-  Object* wire = Line.Instantiate(scene(), object(), /*worldPositionStays=*/false);
+  // Made under its final name, "Line" + its index in Targets.
+  Object* wire = Line.Instantiate(scene(), object(), /*worldPositionStays=*/false, WireName(Targets.size()));
   Targets.push_back(wire);
   Need<tvx::Line>(wire).TargetPos = &target;
-  wire->SetName(WireName(Targets.size() - 1));
   RebuildTargetVar(*this);
 }
 

@@ -7,8 +7,9 @@
 namespace tvx {
 
 Template MakeWireTemplate() {
-  return Template("Line", [](Scene& scene) {
-    Object* wire = scene.CreateObject("Line");
+  // Named as it is made: a pin hole names each new wire by its index at once.
+  return Template("Line", Template::NamedBuild([](Scene& scene, std::string name) {
+    Object* wire = scene.CreateObject(std::move(name));
     wire->ReserveBehaviours(2);
     wire->SetTag("Line");
     wire->SetLocalPosition({0, 0, 0});
@@ -18,7 +19,7 @@ Template MakeWireTemplate() {
     drawing->endColor = colors::kWhite;
     wire->Add<Line>();
     return wire;
-  });
+  }));
 }
 
 }  // namespace tvx

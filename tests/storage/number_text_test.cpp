@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace tvx {
 namespace {
@@ -43,6 +47,81 @@ TEST(FloatFormat, GeneralSevenDigits) {
       {std::numeric_limits<float>::quiet_NaN(), "NaN"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.value), c.text) << "value " << c.value;
+}
+
+// The general format with seven significant digits as the standard library writes
+// it, exponent letter in capitals: what every written float must equal.
+std::string GeneralSevenDigits(float value) {
+  char buffer[32];
+  const auto r =
+      std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::general, 7);
+  std::string text(buffer, r.ptr);
+  for (char& c : text)
+    if (c == 'e') c = 'E';
+  return text;
+}
+
+uint32_t BitsOf(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
+
+// Positions are nearly always whole numbers or short decimals, which the writer
+// formats by a quicker way of its own; at its edges (seven digits, 10^7, three
+// decimals, values just off a short decimal) it must still write what the general
+// format writes.
+TEST(FloatFormat, ShortDecimalsMatchTheGeneralFormat) {
+  std::vector<float> values;
+  for (int k = -40000; k <= 40000; ++k) {
+    const float f = static_cast<float>(k);
+    for (float v : {f, f * 0.5f, f * 0.125f, f / 8192, f / 10, f / 1000, f * 251, f * 0.001953125f})
+      values.push_back(v);
+  }
+  for (float edge : {9999999.0f, 10000000.0f, 10000001.0f, 999999.9f, 999999.94f, 999999.875f, 1000000.1f,
+                     1234567.5f, 123456.7f, 8388607.5f, 16777216.0f, 16777218.0f, 0.001f, 0.0015f, 0.0001f,
+                     0.00048828125f, 0.0009765625f, 1.0f / 3, 2.0f / 3, 4294967296.0f, 1e-30f, 3e30f}) {
+    values.push_back(edge);
+    values.push_back(-edge);
+    values.push_back(std::nextafter(edge, 0.0f));
+    values.push_back(std::nextafter(edge, 1e38f));
+  }
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int32_t> digits(-9999999, 9999999);
+  std::uniform_int_distribution<int> scale(0, 4);
+  const float kDivisor[] = {1, 2, 4, 8, 16};
+  for (int i = 0; i < 200000; ++i) values.push_back(static_cast<float>(digits(rng)) / kDivisor[scale(rng)]);
+  for (float v : values) {
+    if (v == 0) continue;
+    ASSERT_EQ(FormatFloat(v), GeneralSevenDigits(v)) << "bits " << BitsOf(v);
+  }
+}
+
+// Short decimals also read by a quicker way: bit for bit the value the full
+// conversion gives, the sign of zero included, and at its limits (eight digits,
+// 2^24) the longer way takes over with the same result.
+TEST(FloatParse, ShortDecimalsMatchTheFullConversion) {
+  std::vector<std::string> texts = {"16777216", "16777217", "99999999", "999999999", "0.16777217", "-0", "-0.000",
+                                    "00000000", "1.0000000", "0.0000001", "-1.6777216", "8.", ".00000001"};
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> length(1, 9), digit(0, 9), coin(0, 3);
+  for (int i = 0; i < 300000; ++i) {
+    std::string t = coin(rng) == 0 ? "-" : "";
+    const int n = length(rng);
+    std::uniform_int_distribution<int> pointAt(-1, n);
+    const int point = pointAt(rng);
+    for (int k = 0; k < n; ++k) {
+      if (k == point) t += '.';
+      t += static_cast<char>('0' + digit(rng));
+    }
+    if (point == n) t += '.';
+    texts.push_back(t);
+  }
+  for (const std::string& t : texts) {
+    const std::optional<float> v = ParseFloat(t);
+    ASSERT_TRUE(v.has_value()) << '"' << t << '"';
+    ASSERT_EQ(BitsOf(*v), BitsOf(std::strtof(t.c_str(), nullptr))) << '"' << t << '"';
+  }
 }
 
 TEST(FloatParse, AcceptedForms) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <sstream>
 
 namespace tvx {
@@ -246,6 +247,66 @@ TEST(ProjectRead, NumbersThatDoNotParseStopTheRead) {
   EXPECT_FALSE(r.ok());
   EXPECT_FALSE(r.headerRead);
   EXPECT_NE(r.failure.find("camera size"), std::string::npos) << r.failure;
+}
+
+// Texts laid out as the writer lays them out are read in one pass; everything else
+// by the plan. Whatever the text, both must give the same result, failures and
+// their reasons included: checked on written files and on files changed at random
+// places by the kinds of damage that matter (stray "<" or ">", tags out of place,
+// spaces of every kind, counts that disagree, cut-off text).
+void ExpectSameRead(const std::string& text, const std::string& what) {
+  const ProjectReadResult fast = ReadProjectText(text);
+  const ProjectReadResult plan = ReadProjectTextByPlan(text);
+  ASSERT_EQ(fast.failure, plan.failure) << what;
+  ASSERT_EQ(fast.nameRead, plan.nameRead) << what;
+  ASSERT_EQ(fast.headerRead, plan.headerRead) << what;
+  ASSERT_EQ(fast.componentCount, plan.componentCount) << what;
+  ASSERT_EQ(fast.nodeCount, plan.nodeCount) << what;
+  ExpectSameDocument(fast.document, plan.document);
+  ASSERT_FALSE(::testing::Test::HasFailure()) << what;
+}
+
+TEST(ProjectRead, OnePassReadEqualsThePlan) {
+  ProjectDocument named = SampleDocument(4, 3);
+  named.name = "  spaced \xC2\xA0name\t";
+  named.components[1].type = " NOT ";
+  named.wires[2].fromChild = "";
+  std::vector<std::string> bases = {ProjectText(SampleDocument(0, 0)), ProjectText(SampleDocument(3, 2)),
+                                    ProjectText(SampleDocument(12, 15)), ProjectText(named)};
+  std::string crlf;
+  for (const std::string& line : Lines(bases[1])) crlf += "  " + line + "\r\n\n";
+  bases.push_back(crlf);
+  bases.push_back("\xEF\xBB\xBF" + bases[2]);
+  bases.push_back("leading text " + bases[1] + " trailing text");
+  for (const char* n : {"0", "2", "-1", "5", " 3 ", "x"}) {
+    std::string t = bases[1];
+    t.replace(t.find("<COMPONENTCOUNT>\n3") + 17, 1, n);
+    bases.push_back(t);
+    t = bases[1];
+    t.replace(t.find("<NODECOUNT>\n2") + 12, 1, n);
+    bases.push_back(t);
+  }
+  for (size_t b = 0; b < bases.size(); ++b) ExpectSameRead(bases[b], "base " + std::to_string(b));
+
+  const std::vector<std::string> pieces = {"<",         ">",          "<POSX>",     "</POSX>",   "<COMPONENT1>",
+                                           "</NODE>",   "<NODE>",     "<FROM0>",    "</FROM1>",  "<NODECOUNT>",
+                                           " ",         "\r\n",       "\xC2\xA0",   "x",         "7",
+                                           ".",         "<CAMERA>",   "</TRONIVEX>", "<TYPE>",   "e5"};
+  std::mt19937 rng(3);
+  for (int round = 0; round < 4000; ++round) {
+    std::string t = bases[static_cast<size_t>(round) % bases.size()];
+    const int edits = 1 + round % 3;
+    for (int e = 0; e < edits && !t.empty(); ++e) {
+      const size_t at = std::uniform_int_distribution<size_t>(0, t.size() - 1)(rng);
+      switch (std::uniform_int_distribution<int>(0, 3)(rng)) {
+        case 0: t.insert(at, pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(rng)]); break;
+        case 1: t.erase(at, 1); break;
+        case 2: t[at] = pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(rng)][0]; break;
+        default: t.resize(at); break;
+      }
+    }
+    ExpectSameRead(t, "round " + std::to_string(round));
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/drawing.h"
 #include "simulation/switches.h"
 #include "storage/workspace_fixture.h"
+#include "wiring/destroy_component.h"
 #include "wiring/line.h"
 
 namespace tvx::testing {
@@ -123,6 +124,30 @@ TEST(ProjectSave, DeletedComponentShiftsLaterIndicesConsistently) {
   ASSERT_TRUE(w.saver().Save());
   EXPECT_EQ(SavedCircuit::Of(*w.ReadProject("Shift")).wires,
             (std::vector<std::string>{"0/Out->1/A", "0/Out->2/A"}));
+}
+
+// Saving keeps its gathered lists from one save to the next. A second save after
+// the circuit shrank must write only what is there now: the same bytes as a
+// workspace that never saw the larger circuit.
+TEST(ProjectSave, SecondSaveAfterTheCircuitShrankHoldsNothingOfTheFirst) {
+  StorageWorkspace w;
+  w.OpenNew("Shrink");
+  BuildSampleCircuit(w);
+  ASSERT_TRUE(w.saver().Save());
+  // The AND gate in the middle goes, as a press in Delete mode removes it: with the
+  // four wires at it.
+  w.SetMode("Delete");
+  w.scene().FindPath("2")->Get<DestroyComponent>()->Press();
+  w.Frames(1);
+  ASSERT_TRUE(w.saver().Save());
+  const std::string second = *w.ReadProject("Shrink");
+  EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 30 + 14 * 5 + 12 * 1);
+  EXPECT_EQ(SavedCircuit::Of(second).wires, (std::vector<std::string>{"2/Y->4/A"}));
+  StorageWorkspace fresh;
+  fresh.WriteProject("Shrink", second);
+  fresh.OpenProjectNamed("Shrink");
+  ASSERT_TRUE(fresh.saver().Save());
+  EXPECT_EQ(*fresh.ReadProject("Shrink"), second);
 }
 
 // A stored file and a workspace whose save must not replace it.
@@ -288,6 +313,58 @@ TEST(ProjectLoad, WireToAMissingPinStopsAtThatEntry) {
   EXPECT_TRUE(w.saver().SaveBeforeLeaving());
   EXPECT_NE(w.log().back().find("without saving"), std::string::npos) << w.log().back();
   EXPECT_EQ(*w.ReadProject("Fixture"), text);
+}
+
+// A chain of NOT gates, long enough that its wires are replayed in several
+// batches. Components and wires are created under their final names: the name
+// index must know them by those names only, and a wire that fails in a later
+// batch must stop the load exactly there, with its first pin still selected.
+TEST(ProjectLoad, LongChainIsIndexedByFinalNamesAndStopsAtTheFailingEntry) {
+  constexpr int kGates = 40;
+  std::vector<ComponentRecord> components;
+  std::vector<WireRecord> wires;
+  for (int i = 0; i < kGates; ++i) components.push_back({"NOT", 4.0f * i, 0, 0});
+  for (int i = 0; i + 1 < kGates; ++i) wires.push_back({std::to_string(i), "Y", std::to_string(i + 1), "A"});
+  wires.push_back({"0", "Y", std::to_string(kGates - 1), "A"});  // a second wire from gate 0, refused: input taken
+  {
+    StorageWorkspace w;
+    w.WriteProject("Chain", Fixture(components, wires));
+    w.OpenProjectNamed("Chain");
+    ASSERT_FALSE(w.loader().loadFailed) << w.loader().loadFailure;
+    for (int i = 0; i < kGates; ++i) {
+      EXPECT_EQ(w.scene().FindAllByName(std::to_string(i)), std::vector<Object*>{w.project()->child(i)}) << i;
+      if (i > 0) {
+        EXPECT_EQ(SourceOf(w.PinHole(std::to_string(i), "A")), std::to_string(i - 1) + "/Y") << i;
+      }
+    }
+    EXPECT_TRUE(w.scene().FindAllByName("NOT").empty());
+    EXPECT_TRUE(w.scene().FindAllByName("Line").empty());
+    EXPECT_EQ(w.scene().FindAllByName("Line0").size(), static_cast<size_t>(kGates - 1));
+    EXPECT_EQ(w.scene().CountWithTag("Line"), static_cast<size_t>(kGates - 1));
+    // The log of the replay, in order: per wire the input component, then the outcome.
+    const std::vector<std::string>& log = w.log();
+    const auto first = std::find(log.begin(), log.end(), "1");
+    ASSERT_NE(first, log.end());
+    for (int i = 1; i < kGates; ++i) {
+      const size_t at = static_cast<size_t>(first - log.begin()) + 2 * static_cast<size_t>(i - 1);
+      ASSERT_LT(at + 1, log.size());
+      EXPECT_EQ(log[at], std::to_string(i));
+      EXPECT_EQ(log[at + 1], "Connected!!");
+    }
+    EXPECT_EQ(log.back(), "pin is connected an output pin");
+  }
+  {
+    wires[25].targetChild = "Nope";  // a later batch: the first press of entry 25 succeeds
+    StorageWorkspace w;
+    w.WriteProject("Chain", Fixture(components, wires));
+    w.OpenProjectNamed("Chain");
+    EXPECT_TRUE(w.loader().loadFailed);
+    EXPECT_EQ(w.scene().CountWithTag("Line"), 25u);
+    const SelectedPins* selection = w.scene().Find("Controller")->Get<SelectedPins>();
+    ASSERT_EQ(selection->FromToObj.size(), 1u);
+    EXPECT_EQ(selection->FromToObj[0].get(), w.PinHole("25", "Y"));
+    EXPECT_TRUE(w.Mode().Is("GenerateLine"));
+  }
 }
 
 TEST(ProjectLoad, WireEndsResolveOnlyToThisLoadsComponents) {
