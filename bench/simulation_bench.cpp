@@ -33,6 +33,8 @@
 
 #include "app/workspace_scene.h"
 #include "platform/debug_log.h"
+#include "platform/drawing.h"
+#include "platform/watched.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "simulation/catalogue.h"
@@ -221,8 +223,14 @@ void BM_RuntimeFrame(benchmark::State& state) {
   const size_t n = static_cast<size_t>(state.range(0));
   World& w = WorldOf(n);
   const uint64_t before = tvx::bench::AllocationCount();
+  const uint64_t edits = WatchedEdits::count, sprites = SpriteIdEdits::others;
   for (auto _ : state) w.runtime.Step(kFrame);
   Report(state, n, tvx::bench::AllocationCount() - before);
+  // Lamps and switches change sprite ids as the circuit runs; wiring records
+  // should see no writes in a running circuit.
+  const auto perFrame = [&](uint64_t d) { return static_cast<double>(d) / static_cast<double>(state.iterations()); };
+  state.counters["watched_edits_per_frame"] = perFrame(WatchedEdits::count - edits);
+  state.counters["sprite_id_writes_per_frame"] = perFrame(SpriteIdEdits::others - sprites);
 }
 
 // ---- the floor: the same circuit as flat arrays ----

@@ -65,8 +65,8 @@ struct WiredScene {
         Object* w = wire.Instantiate(s, out, false);
         w->Get<Line>()->TargetPos = in;
         auto* gen = out->Get<LineGeneratorV2>();
-        gen->Targets.push_back(w);
-        gen->TargetVar.push_back(in->parent()->parent());
+        gen->Targets.Edit().push_back(w);
+        gen->TargetVar.Edit().push_back(in->parent()->parent());
         in->Get<PinSpecification>()->isInputConnectedAnyOutput = "Yes";
         lines.push_back(w->Get<Line>());
       }

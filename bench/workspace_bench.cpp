@@ -29,6 +29,7 @@
 
 #include "bench_workspace.h"
 #include "layered_circuit.h"
+#include "platform/watched.h"
 #include "simulation/gates.h"
 #include "simulation/send_pin_state_v2.h"
 #include "simulation/switches.h"
@@ -136,8 +137,12 @@ void BM_Frame(benchmark::State& state) {
   const size_t n = static_cast<size_t>(state.range(0));
   Loaded& c = LoadedOf(n);
   Runtime& runtime = c.workspace->runtime();
+  const uint64_t editsBefore = WatchedEdits::count;
   TimedFrames(state, n, [&] { runtime.Step(kFrame); });
   state.counters["bytes_per_component"] = static_cast<double>(c.bytes) / static_cast<double>(n);
+  // Steady frames should write no watched field (else every pin re-reads its records).
+  state.counters["watched_edits_per_frame"] =
+      static_cast<double>(WatchedEdits::count - editsBefore) / static_cast<double>(state.iterations());
 }
 
 void BM_SimulationPart(benchmark::State& state) {

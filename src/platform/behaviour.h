@@ -48,9 +48,10 @@ class Behaviour;
 namespace detail {
 // Runs the Update of every behaviour in list[0, n) that is started, active and
 // enabled, all of one class T: a direct call, no virtual dispatch per behaviour.
-using UpdateRunner = void (*)(const std::vector<Behaviour*>& list, size_t n);
+// True when one of them asked to sleep.
+using UpdateRunner = bool (*)(const std::vector<Behaviour*>& list, size_t n);
 template <class T>
-void RunUpdatesOf(const std::vector<Behaviour*>& list, size_t n);
+bool RunUpdatesOf(const std::vector<Behaviour*>& list, size_t n);
 }  // namespace detail
 
 class Behaviour {
@@ -85,7 +86,6 @@ class Behaviour {
   Scene& scene() const;
   Runtime& runtime() const;
   TypeId typeId() const { return typeId_; }
-  bool enabled = true;
 
   // Delayed and repeating invocations by name, on scaled time, owned by this
   // behaviour's object (they end with it).
@@ -99,17 +99,36 @@ class Behaviour {
  private:
   friend class Object;
   friend class Scene;
+  // Packed into 32 bytes with the vtable pointer: every pin's records carry this.
   Object* object_ = nullptr;
   TypeId typeId_ = nullptr;
-  uint32_t callbacks_ = 0;
+  uint8_t callbacks_ = 0;  // CallbackBits
   bool started_ = false;
   bool dead_ = false;
   bool active_ = true;  // mirrors the object's activeInHierarchy, so frame passes stay in the behaviour
+
  public:
+  bool enabled = true;
+
   bool activeAndEnabled() const { return active_ && enabled; }
   // Start has run (or the class has none): frame callbacks may run.
   bool started() const { return started_; }
+
+  // Called from Update by a behaviour whose Update depends only on watched fields
+  // (platform/watched.h) and object destructions, and that has just brought what
+  // it shows in line with them: it leaves the Update pass until a watched field
+  // is written or an object destroyed, and is put back for the next frame's pass.
+  // While it sleeps it would only have found everything as it left it. `alsoOn`
+  // adds what else wakes it: object placements (any object moving, scaling or
+  // changing parent) and the ids of pin pictures (SpriteIdEdits::pinPictures).
+  enum WakeOn : uint8_t { kOnEdits = 1, kOnPlacements = 2, kOnPinPictures = 4 };
+  void SleepUntilChange(uint8_t alsoOn = 0) { sleepy_ = static_cast<uint8_t>(kOnEdits | alsoOn); }
+  bool sleepy() const { return sleepy_ != 0; }
+
+ private:
+  uint8_t sleepy_ = 0;  // WakeOn bits; 0 = awake
 };
+static_assert(sizeof(Behaviour) <= 32, "the base of every record stays within 32 bytes");
 
 namespace detail {
 template <class T>
@@ -125,12 +144,17 @@ constexpr uint32_t CallbackMask() {
 }
 
 template <class T>
-void RunUpdatesOf(const std::vector<Behaviour*>& list, size_t n) {
+bool RunUpdatesOf(const std::vector<Behaviour*>& list, size_t n) {
   // Indexed: an Update may add behaviours of this class, which may move the list.
+  bool sleepy = false;
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = list[i];
-    if (b->started() && b->activeAndEnabled()) static_cast<T*>(b)->T::Update();
+    if (b->started() && b->activeAndEnabled()) {
+      static_cast<T*>(b)->T::Update();
+      sleepy |= b->sleepy();
+    }
   }
+  return sleepy;
 }
 }  // namespace detail
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/watched.h"
 #include "platform/math.h"
 
 namespace tvx {
@@ -12,9 +13,20 @@ namespace tvx {
 class Scene;
 
 // A picture by id, tinted, `size` world units across, centred on its object.
+// Writes of sprite ids, counted apart from WatchedEdits, in one of two tallies
+// chosen per sprite: pin pictures (a pin's sprite reader claims its sprite, and
+// rechecks it only when some pin picture was written) and all the others (lamps
+// and switches change theirs as the circuit runs).
+struct SpriteIdEdits {
+  static inline uint64_t pinPictures = 0;
+  static inline uint64_t others = 0;
+  uint64_t* tally = &others;
+  void Note() { ++*tally; }
+};
+
 class Sprite : public Behaviour {
  public:
-  std::string id;
+  Watched<std::string, SpriteIdEdits> id;
   Color tint = colors::kWhite;
   Vec2 size{1, 1};
   int sortingOrder = 0;

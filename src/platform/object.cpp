@@ -170,13 +170,13 @@ void Object::SetHitBox(HitLayer layer, Vec2 halfSize) {
   if (!wasHittable && layer != HitLayer::None) scene_->RegisterHittable(this);
 }
 
-void Object::NotePlaced() { placedAt_ = ++scene_->placementEpoch_; }
+void Object::NotePlaced() { placedAt_ = ++Scene::placementEpoch_; }
 
 void Object::AddBehaviour(std::unique_ptr<Behaviour> b, TypeId type, uint32_t callbacks,
                           detail::UpdateRunner updates) {
   b->object_ = this;
   b->typeId_ = type;
-  b->callbacks_ = callbacks;
+  b->callbacks_ = static_cast<uint8_t>(callbacks);
   b->active_ = activeInHierarchy_;
   Behaviour* raw = b.get();
   behaviours_.push_back(std::move(b));

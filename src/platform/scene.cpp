@@ -5,6 +5,8 @@
 
 #include "platform/object.h"
 #include "platform/runtime.h"
+#include "platform/drawing.h"
+#include "platform/watched.h"
 
 namespace tvx {
 
@@ -190,6 +192,7 @@ void Scene::CollectSubtree(Object* o, std::vector<Object*>& doomed) {
     if (!o->tag_.empty()) IndexRemove(tags_, o->tag_, o);
     for (auto& b : o->behaviours_) b->dead_ = true;
     anyDied_ = true;
+    WatchedEdits::Note();  // whatever pointed at it reads differently now
   }
   --objectCount_;
 }
@@ -217,7 +220,10 @@ void Scene::CompactLists() {
   auto dead = [](Behaviour* b) { return b->dead_; };
   for (auto* list : {&fixedUpdates_, &lateUpdates_, &pendingAwake_, &pendingStart_})
     list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
-  for (auto& list : updates_) std::erase_if(list->items, dead);
+  for (auto& list : updates_) {
+    std::erase_if(list->items, dead);
+    std::erase_if(list->sleeping, dead);
+  }
   auto gone = [](const ObjRef& r) { return !r; };
   hittables_.erase(std::remove_if(hittables_.begin(), hittables_.end(), gone), hittables_.end());
   canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), gone), canvases_.end());
@@ -296,12 +302,56 @@ void Scene::RunUpdate() {
   // Sizes at entry for every list, classes that first appear during the pass
   // included (they have none): what an Update adds runs from the next frame.
   const size_t lists = updates_.size();
-  for (size_t k = 0; k < lists; ++k) updates_[k]->sizeAtPass = updates_[k]->items.size();
+  for (size_t k = 0; k < lists; ++k) {
+    WakeIfChanged(*updates_[k]);
+    updates_[k]->sizeAtPass = updates_[k]->items.size();
+  }
   for (size_t k = 0; k < lists; ++k) {
     UpdateList& list = *updates_[k];
-    list.run(list.items, list.sizeAtPass);
+    const Marks at = MarksNow();
+    if (list.run(list.items, list.sizeAtPass)) PutToSleep(list, at);
   }
   FlushAwake();  // objects made during Update are awake now and start next frame
+}
+
+Scene::Marks Scene::MarksNow() { return {WatchedEdits::count, placementEpoch_, SpriteIdEdits::pinPictures}; }
+
+void Scene::WakeIfChanged(UpdateList& list) {
+  if (list.sleeping.empty()) return;
+  const Marks now = MarksNow();
+  const bool changed = list.sleptEdits != now.edits ||
+                       ((list.wakeOn & Behaviour::kOnPlacements) && list.sleptPlacement != now.placement) ||
+                       ((list.wakeOn & Behaviour::kOnPinPictures) && list.sleptSprites != now.sprites);
+  if (!changed) return;
+  for (Behaviour* b : list.sleeping) b->sleepy_ = 0;
+  list.wakeOn = 0;
+  list.items.insert(list.items.end(), list.sleeping.begin(), list.sleeping.end());
+  list.sleeping.clear();
+}
+
+void Scene::PutToSleep(UpdateList& list, Marks at) {
+  // Sleepers found in this pass join those already asleep, which no change has
+  // woken since they fell asleep.
+  if (list.sleeping.empty()) {
+    list.sleptEdits = at.edits;
+    list.sleptPlacement = at.placement;
+    list.sleptSprites = at.sprites;
+  } else if (list.sleptEdits != at.edits || list.sleptPlacement != at.placement || list.sleptSprites != at.sprites) {
+    // Something changed between the frame's start and this pass: the older
+    // sleepers have not seen it, so next frame wakes them all.
+    list.sleptEdits = ~uint64_t{0};
+  }
+  const size_t n = list.sizeAtPass;
+  size_t kept = 0;
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    Behaviour* b = list.items[i];
+    if (i < n && b->sleepy_ != 0) {
+      list.wakeOn |= b->sleepy_;
+      list.sleeping.push_back(b);
+    } else
+      list.items[kept++] = b;
+  }
+  list.items.resize(kept);
 }
 
 void Scene::RunFixedUpdate() {

@@ -57,10 +57,11 @@ class Scene {
   void RegisterCanvas(Object* o) { canvases_.push_back(o); }
   const std::vector<ObjRef>& canvases() const { return canvases_; }
 
-  // Counts changes of local placement and parent of any object in the scene;
-  // per-frame readers of world positions compare it (and Object::placedAt) with
-  // the value they last saw, to skip work when nothing moved.
-  uint64_t placementEpoch() const { return placementEpoch_; }
+  // Counts changes of local placement and parent of any object (of any scene: a
+  // process-wide count, so per-frame readers need not reach their scene to read
+  // it); they compare it, and Object::placedAt, with the value they last saw to
+  // skip work when nothing moved.
+  static uint64_t placementEpoch() { return placementEpoch_; }
 
   // While the scene setup builds the scene, Awake waits until it is done, so every
   // object sees the fully built scene.
@@ -131,7 +132,18 @@ class Scene {
     detail::UpdateRunner run;
     std::vector<Behaviour*> items;
     size_t sizeAtPass = 0;  // behaviours added during a pass run from the next one
+    // Behaviours that asked to sleep, and the watched-edit count and placement
+    // epoch when the pass they asked in began: any change since wakes them all.
+    std::vector<Behaviour*> sleeping;
+    uint64_t sleptEdits = 0, sleptPlacement = 0, sleptSprites = 0;
+    uint8_t wakeOn = 0;  // Behaviour::WakeOn bits of every sleeper
   };
+  static void WakeIfChanged(UpdateList& list);
+  struct Marks {
+    uint64_t edits, placement, sprites;
+  };
+  static Marks MarksNow();
+  static void PutToSleep(UpdateList& list, Marks at);
   std::vector<std::unique_ptr<UpdateList>> updates_;
   std::unordered_map<TypeId, UpdateList*> updateListOf_;
   std::vector<Behaviour*> fixedUpdates_, lateUpdates_;
@@ -141,7 +153,7 @@ class Scene {
   std::vector<Behaviour*> spareAwakeBatch_;
   std::vector<ObjRef> destroyQueue_;
   std::vector<ObjRef> hittables_, canvases_;
-  uint64_t placementEpoch_ = 0;
+  static inline uint64_t placementEpoch_ = 0;
   bool anyDied_ = false;
   bool tearingDown_ = false;
 };

@@ -21,34 +21,35 @@ inline bool Not(bool a) { return !a; }
 inline bool Same(bool a) { return a; }
 }  // namespace gate_fn
 
+// The pin lists of these kinds are Watched, so a steady frame reads only the
+// front of the behaviour (see WatchedPins) and the pins' levels.
+
 // Inputs 0 and 1 → Outputs 0.
 template <bool (*Fn)(bool, bool)>
 class TwoInputGate : public Behaviour {
+  WatchedPins<2, 1> pins_;  // first: read every frame
+
  public:
-  std::vector<ObjRef> Inputs;
-  std::vector<ObjRef> Outputs;
+  Watched<std::vector<ObjRef>> Inputs;
+  Watched<std::vector<ObjRef>> Outputs;
   void Update() override {
     if (!pins_.Sync(object(), Inputs, Outputs)) return;
-    pins_.out[0].Set(Fn(pins_.in[0].Get(), pins_.in[1].Get()));
+    pins_.SetOut(0, Fn(pins_.In(0), pins_.In(1)));
   }
-
- private:
-  BoundPins<2, 1> pins_;
 };
 
 // Inputs 0 → Outputs 0.
 template <bool (*Fn)(bool)>
 class OneInputGate : public Behaviour {
+  WatchedPins<1, 1> pins_;  // first: read every frame
+
  public:
-  std::vector<ObjRef> Inputs;
-  std::vector<ObjRef> Outputs;
+  Watched<std::vector<ObjRef>> Inputs;
+  Watched<std::vector<ObjRef>> Outputs;
   void Update() override {
     if (!pins_.Sync(object(), Inputs, Outputs)) return;
-    pins_.out[0].Set(Fn(pins_.in[0].Get()));
+    pins_.SetOut(0, Fn(pins_.In(0)));
   }
-
- private:
-  BoundPins<1, 1> pins_;
 };
 
 // Field-based twins: Input1, Input2 → Output1.
@@ -79,16 +80,17 @@ class TwoInputFieldGate : public Behaviour {
 // Outputs 0 held at one level, written every frame.
 template <bool Level>
 class ConstantSource : public Behaviour {
+  WatchedPins<0, 1> pins_;  // first: read every frame
+
  public:
-  std::vector<ObjRef> Outputs;
+  Watched<std::vector<ObjRef>> Outputs;
   void Update() override {
     if (!pins_.Sync(object(), none_, Outputs)) return;
-    pins_.out[0].Set(Level);
+    pins_.SetOut(0, Level);
   }
 
  private:
-  BoundPins<0, 1> pins_;
-  std::vector<ObjRef> none_;
+  Watched<std::vector<ObjRef>> none_;
 };
 
 class AndGate : public TwoInputGate<gate_fn::And> {};

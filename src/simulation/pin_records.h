@@ -8,6 +8,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/object_ref.h"
+#include "platform/watched.h"
 
 namespace tvx {
 
@@ -20,8 +21,8 @@ class PinState : public Behaviour {
 // Direction of a pin hole, and whether a wire ends at it (inputs only).
 class PinSpecification : public Behaviour {
  public:
-  std::string Status = "OUTPUT";                   // "INPUT" or "OUTPUT"
-  std::string isInputConnectedAnyOutput = "Null";  // "Null", "Yes" or "No"; only "Yes" means taken
+  Watched<std::string> Status = "OUTPUT";                   // "INPUT" or "OUTPUT"
+  Watched<std::string> isInputConnectedAnyOutput = "Null";  // "Null", "Yes" or "No"; only "Yes" means taken
 };
 
 // On an input pin hole: the source of the wire that ends here.
@@ -55,11 +56,11 @@ class ComponentName : public Behaviour {
 // On a pin object: which side it faces and the clearances wire routing keeps.
 class PinMargins : public Behaviour {
  public:
-  std::string PinDirection;  // "Right", "Left", "Up" or "Down"
-  float UpMargin = 1;
-  float DownMargin = 1;
-  float LeftMargin = 1;
-  float RightMargin = 1;
+  Watched<std::string> PinDirection;  // "Right", "Left", "Up" or "Down"
+  Watched<float> UpMargin = 1;
+  Watched<float> DownMargin = 1;
+  Watched<float> LeftMargin = 1;
+  Watched<float> RightMargin = 1;
 };
 
 // On "Controller": the pin holes tapped so far for a new wire and their Status

@@ -15,6 +15,7 @@
 
 #include "platform/object.h"
 #include "platform/object_ref.h"
+#include "platform/watched.h"
 #include "simulation/pin_records.h"
 
 namespace tvx {
@@ -87,6 +88,40 @@ class BoundPins {
   size_t inSize_ = kUnbound;
   size_t outSize_ = kUnbound;
   bool ok_ = false;
+};
+
+// BoundPins for kinds whose pin lists are Watched: while no watched field has
+// been written and no object destroyed since the last bind (WatchedEdits), the
+// lists and every pin they name are as they were, so a frame reads the levels
+// through plain pointers held at the front of this record and nothing else.
+// Otherwise it binds as BoundPins does (again when the lengths changed) and
+// takes the pointers afresh: a pin outside the component that has gone reads
+// as absent, as it would through its handle.
+template <size_t NI, size_t NO>
+class WatchedPins {
+ public:
+  bool Sync(const Object* owner, const Watched<std::vector<ObjRef>>& ins, const Watched<std::vector<ObjRef>>& outs) {
+    const auto now = static_cast<uint32_t>(WatchedEdits::count);
+    if (boundAt_ == now) return ok_;
+    // The count moves by a few per frame and is compared every frame, so its low
+    // 32 bits never come round to an old value unseen.
+    ok_ = slots_.Sync(owner, ins.value(), outs.value());
+    for (size_t i = 0; i < NI; ++i) in_[i] = slots_.in[i].get();
+    for (size_t i = 0; i < NO; ++i) out_[i] = slots_.out[i].get();
+    boundAt_ = now;
+    return ok_;
+  }
+  bool In(size_t i) const { return in_[i] != nullptr && in_[i]->pinState; }
+  void SetOut(size_t i, bool level) const {
+    if (out_[i] != nullptr) out_[i]->pinState = level;
+  }
+
+ private:
+  uint32_t boundAt_ = ~uint32_t{0};
+  bool ok_ = false;
+  PinState* in_[NI > 0 ? NI : 1] = {};
+  PinState* out_[NO > 0 ? NO : 1] = {};
+  BoundPins<NI, NO> slots_;  // read only when binding
 };
 
 // A whole list of any length, rebound when its length changes.

@@ -16,16 +16,6 @@ class Object;
 class PinState;
 class Polyline;
 
-// Put by the transport pass on every wire object and wire end it keeps pointers
-// into. When any of them is destroyed, every transport pass re-checks that its
-// wires and ends are still there before it uses them again; in the frames between
-// such destructions (nearly all of them) the passes skip those checks.
-class TransportEndWatch : public Behaviour {
- public:
-  void OnDestroy() override { ++endsGone; }
-  static inline uint64_t endsGone = 0;  // objects with a watch destroyed so far
-};
-
 class SendPinStateV2 : public Behaviour {
  public:
   void Update() override { Send(); }
@@ -45,12 +35,30 @@ class SendPinStateV2 : public Behaviour {
     bool targetLive = false;
   };
   bool Resolve();
-  static void Watch(Object* o);
-  PinState* own_ = nullptr;           // on this pin hole
+  // Brings ends_ in line with Targets and each wire's TargetPos while copying
+  // `level` along them; false when there are no wires.
+  bool CheckEnds(bool level, bool& endsChanged);
+  void Colour(bool endsChanged);
+  void CollectFeeds();
+
+  // What a steady frame reads, first and together in the 32 bytes after the base
+  // (the base holds the flags the frame checks), so that in the pool's blocks of
+  // 128 bytes, which start on cache lines, it is one cache line:
+  // this pin's level, the levels it feeds (the first two here: most outputs have
+  // one or two wires), and WatchedEdits' count (low 32 bits) when the ends were
+  // last checked against Targets and each wire's TargetPos; while it stays they
+  // are still right. (The count moves by a few per frame at most and is compared
+  // every frame, so the low bits cannot come round to an old value unseen.)
+  PinState* own_ = nullptr;  // on this pin hole
+  PinState* feeds_[2] = {};
+  uint32_t checkedAt_ = ~uint32_t{0};
+  int8_t colouredLevel_ = -1;  // the level the wires were last coloured by; -1 none
+  uint8_t feedCount_ = 0;      // live ends, up to two, in feeds_
+
+  std::vector<PinState*> moreFeeds_;  // the third live end on
   LineGeneratorV2* wires_ = nullptr;  // on this pin hole
   std::vector<WireEnd> ends_;
-  int8_t colouredLevel_ = -1;          // the level the wires were last coloured by; -1 none
-  uint64_t checkedAt_ = ~uint64_t{0};  // TransportEndWatch::endsGone when the ends were last checked
+  uint64_t padding_ = 0;  // to 128 bytes: see above
 };
 
 }  // namespace tvx

@@ -33,8 +33,9 @@ void SwitchOnOff::Press() {
 void OneBitMonitor::Update() {
   if (sprite_ == nullptr) sprite_ = object()->Get<Sprite>();
   if (!pins_.Sync(object(), Inputs, Outputs) || sprite_ == nullptr) return;
-  // Assigning into the id's existing buffer: no allocation once both texts fit.
-  sprite_->id = pins_.in[0].Get() ? On : Off;
+  // Written only when it changes: an id write is a watched edit.
+  const std::string& want = pins_.in[0].Get() ? On : Off;
+  if (sprite_->id.value() != want) sprite_->id = want;
 }
 
 }  // namespace tvx

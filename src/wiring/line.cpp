@@ -20,7 +20,7 @@ const PinMargins* MarginsOf(Object* pin, ObjRef& cachedPin, const PinMargins*& c
 }
 
 PinClearance ClearanceOf(const PinMargins& m) {
-  return {ParsePinSide(m.PinDirection), m.UpMargin, m.DownMargin, m.LeftMargin, m.RightMargin};
+  return {ParsePinSide(m.PinDirection.value()), m.UpMargin, m.DownMargin, m.LeftMargin, m.RightMargin};
 }
 
 // Bit for bit: a NaN margin never reads as unchanged, so it is routed every frame.
@@ -52,34 +52,49 @@ bool Line::ResolveEnds(Ends& ends) {
 }
 
 bool Line::AlreadyRouted() {
-  if (!routed_ || !(TargetPos == routedTarget_)) return false;
+  if (!routed_) return false;
+  // Nothing moved, and no watched field (the target, the margins) was written
+  // and no object destroyed: the path is the one drawn.
+  const uint64_t epoch = Scene::placementEpoch();
+  const uint64_t edits = WatchedEdits::count;
+  if (epoch == routedAt_ && edits == routedEdits_) return true;
+  if (!(TargetPos == routedTarget_)) return false;
   const Object* target = TargetPos.get();
   if (target == nullptr) return false;  // gone: the full path keeps the last points
-  // A live target's pin object is alive, and the cached margins are its (a new
-  // parent would have moved the epoch on and failed the checks below).
-  const uint64_t epoch = object()->scene().placementEpoch();
-  if (epoch != routedAt_) {
-    if (object()->PlacedSince(routedAt_) || target->PlacedSince(routedAt_)) return false;
-    routedAt_ = epoch;  // something else moved: both ends are where they were
-  }
-  return Same(ClearanceOf(*outputMargins_), routedMo_) && Same(ClearanceOf(*inputMargins_), routedMi_);
+  // A live target's pin object is alive; a new parent for either end's pin hole
+  // fails the placement check before the cached margins are read.
+  if (epoch != routedAt_ && (object()->PlacedSince(routedAt_) || target->PlacedSince(routedAt_))) return false;
+  if (edits != routedEdits_ &&
+      !(Same(ClearanceOf(*outputMargins_), routedMo_) && Same(ClearanceOf(*inputMargins_), routedMi_)))
+    return false;
+  routedAt_ = epoch;  // other objects moved or were edited: this path still stands
+  routedEdits_ = edits;
+  return true;
 }
 
 void Line::Update() {
-  if (AlreadyRouted()) return;
+  if (AlreadyRouted()) {
+    SleepUntilChange(kOnPlacements);
+    return;
+  }
   routed_ = false;
   Ends e;
   if (!ResolveEnds(e)) return;
   RouteWire(e.S, e.T, e.Mo, e.Mi, polyline_->points);
   routed_ = true;
-  routedAt_ = object()->scene().placementEpoch();
+  routedAt_ = Scene::placementEpoch();
+  routedEdits_ = WatchedEdits::count;
   routedTarget_ = TargetPos;
   routedMo_ = e.Mo;
   routedMi_ = e.Mi;
+  SleepUntilChange(kOnPlacements);
 }
 
 void Line::WriteShape(WireShape shape) {
-  routed_ = false;  // a chosen shape lasts until the next Update routes again
+  // A chosen shape lasts until the next Update routes again; the edit wakes this
+  // wire if it sleeps.
+  routed_ = false;
+  WatchedEdits::Note();
   Ends e;
   if (!ResolveEnds(e)) return;
   BuildShape(shape, e.S, e.T, e.Mo, e.Mi, polyline_->points);

@@ -3,6 +3,7 @@
 // hole it ends at, and its routing, redrawn every frame as a cornered path.
 #include "platform/behaviour.h"
 #include "platform/object_ref.h"
+#include "platform/watched.h"
 #include "wiring/routing.h"
 
 namespace tvx {
@@ -12,7 +13,7 @@ class PinMargins;
 
 class Line : public Behaviour {
  public:
-  ObjRef TargetPos;  // the input pin hole
+  Watched<ObjRef> TargetPos;  // the input pin hole
 
   void Awake() override;
   // Chooses the shape from the two ends and redraws. When an end or a margin
@@ -51,7 +52,8 @@ class Line : public Behaviour {
   const PinMargins* inputMargins_ = nullptr;
   // What the points were last routed from, for Update's unchanged check.
   bool routed_ = false;
-  uint64_t routedAt_ = 0;  // the scene's placement epoch then
+  uint64_t routedAt_ = 0;     // the scene's placement epoch then
+  uint64_t routedEdits_ = 0;  // WatchedEdits' count then
   ObjRef routedTarget_;
   PinClearance routedMo_, routedMi_;
 };

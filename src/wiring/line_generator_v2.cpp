@@ -150,7 +150,7 @@ void LineGeneratorV2::MakeWire(Object& target) {
   if (!Line) throw WiringFault{};
   // Made under its final name, "Line" + its index in Targets.
   Object* wire = Line.Instantiate(scene(), object(), /*worldPositionStays=*/false, WireName(Targets.size()));
-  Targets.push_back(wire);
+  Targets.Edit().push_back(wire);
   Need<tvx::Line>(wire).TargetPos = &target;
   RebuildTargetVar(*this);
 }

@@ -8,6 +8,7 @@
 #include "platform/behaviour.h"
 #include "platform/object_ref.h"
 #include "platform/templates.h"
+#include "platform/watched.h"
 
 namespace tvx {
 
@@ -16,8 +17,8 @@ class SelectedPins;
 class LineGeneratorV2 : public Behaviour {
  public:
   Template Line;                // the wire object template
-  std::vector<ObjRef> Targets;  // wire objects leaving this pin hole, in creation order
-  std::vector<ObjRef> TargetVar;  // distinct components the wires end at, first appearance order
+  Watched<std::vector<ObjRef>> Targets;    // wire objects leaving this pin hole, in creation order
+  Watched<std::vector<ObjRef>> TargetVar;  // distinct components the wires end at, first appearance order
   bool isThisSecond = false;
 
   // Receiver of "GenerateLine": the connection attempt on this pin hole.

@@ -2,32 +2,51 @@
 
 #include "platform/drawing.h"
 #include "platform/short_text.h"
+#include "platform/watched.h"
 #include "simulation/pin_records.h"
 #include "wiring/line_generator_v2.h"
 
 namespace tvx {
 
 void PinSpriteController::Update() {
+  if (chosenAt_ == WatchedEdits::count) {
+    // Nothing the choice reads was written and no object destroyed since it was
+    // made. Other pins' pictures may have been: unless this one's was rewritten
+    // it still shows the choice.
+    if (spritesAt_ == SpriteIdEdits::pinPictures || SameText(sprite_->id.value(), *shown_)) {
+      spritesAt_ = SpriteIdEdits::pinPictures;
+      SleepUntilChange(kOnPinPictures);
+      return;
+    }
+  }
   Object* self = object();
-  if (sprite_ == nullptr && (sprite_ = self->Get<Sprite>()) == nullptr) return;
+  if (sprite_ == nullptr) {
+    if ((sprite_ = self->Get<Sprite>()) == nullptr) return;
+    sprite_->id.tally().tally = &SpriteIdEdits::pinPictures;  // this sprite is a pin picture
+  }
   if (spec_ == nullptr && (spec_ = self->Get<PinSpecification>()) == nullptr) return;
   if (generator_ == nullptr) generator_ = self->Get<LineGeneratorV2>();
 
   // A pin hole without a second-generation generator has no wires of its own.
   const bool hasWires = generator_ != nullptr && !generator_->TargetVar.empty();
-  const bool inputTaken = SameText(spec_->isInputConnectedAnyOutput, "Yes");
+  const bool inputTaken = SameText(spec_->isInputConnectedAnyOutput.value(), "Yes");
   const EditorModeValue* mode = mode_.Get(self->scene());
   const std::string* modeText = mode != nullptr ? mode->text() : nullptr;
 
-  const std::string* want = &Normal;
+  const std::string* want = &Normal.value();
   if (modeText != nullptr && SameText(*modeText, "Delete")) {
-    if ((inputTaken && SameText(spec_->Status, "INPUT")) || (hasWires && SameText(spec_->Status, "OUTPUT")))
-      want = &DeleteMode;
+    if ((inputTaken && SameText(spec_->Status.value(), "INPUT")) || (hasWires && SameText(spec_->Status.value(), "OUTPUT")))
+      want = &DeleteMode.value();
   } else if (hasWires || inputTaken) {
-    want = &Connected;
+    want = &Connected.value();
   }
   // Copy only on a change: a steady pin costs one short comparison, no allocation.
-  if (!SameText(sprite_->id, *want)) sprite_->id = *want;
+  if (!SameText(sprite_->id.value(), *want)) sprite_->id = *want;
+  shown_ = want;
+  spritesAt_ = SpriteIdEdits::pinPictures;
+  // Without a mode record or a generator the next frame looks them up again.
+  chosenAt_ = mode != nullptr && generator_ != nullptr ? WatchedEdits::count : kNotChosen;
+  if (chosenAt_ != kNotChosen) SleepUntilChange(kOnPinPictures);
 }
 
 }  // namespace tvx

@@ -1,8 +1,10 @@
 #pragma once
 // On every pin hole: shows Normal, Connected or DeleteMode by wires and editor mode.
+#include <cstdint>
 #include <string>
 
 #include "platform/behaviour.h"
+#include "platform/watched.h"
 #include "wiring/wiring_access.h"
 
 namespace tvx {
@@ -12,7 +14,12 @@ class PinSpecification;
 class LineGeneratorV2;
 
 class PinSpriteController : public Behaviour {
-  // First, so that what every frame reads shares a cache line with the base.
+  // WatchedEdits' count when the sprite was last chosen; first, so that a steady
+  // frame reads one cache line of this behaviour and nothing else.
+  static constexpr uint64_t kNotChosen = ~uint64_t{0};
+  uint64_t chosenAt_ = kNotChosen;
+  uint64_t spritesAt_ = 0;               // SpriteIdEdits::pinPictures when the sprite last showed shown_
+  const std::string* shown_ = nullptr;  // the text chosen (one of the three below)
   // Records on this pin hole, looked up once they exist (they live as long as it).
   Sprite* sprite_ = nullptr;
   const PinSpecification* spec_ = nullptr;
@@ -20,9 +27,9 @@ class PinSpriteController : public Behaviour {
   ModeV2Cache mode_;
 
  public:
-  std::string Normal = "Pin.Normal";
-  std::string Connected = "Pin.Connected";
-  std::string DeleteMode = "Pin.DeleteMode";
+  Watched<std::string> Normal = "Pin.Normal";
+  Watched<std::string> Connected = "Pin.Connected";
+  Watched<std::string> DeleteMode = "Pin.DeleteMode";
   void Update() override;
 };
 

@@ -10,7 +10,7 @@
 namespace tvx {
 
 void RebuildTargetVar(LineGeneratorV2& generator) {
-  std::vector<ObjRef>& ends = generator.TargetVar;
+  std::vector<ObjRef>& ends = generator.TargetVar.Edit();
   ends.clear();
   for (const ObjRef& wire : generator.Targets) {
     Object& input = Live(Need<Line>(wire).TargetPos);

@@ -57,7 +57,7 @@ void LineGeneratorV2::DeleteLineToDestroyComponent(int Position) {
   try {
     Object& wire = Live(At(Targets, Position));
     UnhookWire(wire, "IndexPos = ");
-    Targets.erase(Targets.begin() + Position);
+    Targets.Edit().erase(Targets.begin() + Position);
     wire.Destroy();
     for (size_t k = 0; k < Targets.size(); ++k) Live(Targets[k]).SetName(WireName(k));
     RefreshAfterRemoval();
@@ -72,7 +72,7 @@ void LineGeneratorV2::DeleteLine() {
     Object& wire = Live(Targets.back());
     UnhookWire(wire, "IndexPos");
     wire.Destroy();
-    Targets.pop_back();
+    Targets.Edit().pop_back();
     RefreshAfterRemoval();
   } catch (...) {
     Log(kDeleteError);

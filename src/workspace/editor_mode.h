@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/behaviour.h"
+#include "platform/watched.h"
 
 namespace tvx {
 
@@ -15,6 +16,19 @@ class EditorModeValue {
   EditorModeValue() = default;
   EditorModeValue(std::string v) : value_(std::move(v)) {}  // NOLINT
   EditorModeValue(const char* v) : value_(std::string(v)) {}  // NOLINT
+  EditorModeValue(const EditorModeValue&) = default;
+  EditorModeValue(EditorModeValue&&) = default;
+  // Every change of a mode counts as a watched write: pins redraw by it.
+  EditorModeValue& operator=(const EditorModeValue& other) {
+    value_ = other.value_;
+    WatchedEdits::Note();
+    return *this;
+  }
+  EditorModeValue& operator=(EditorModeValue&& other) {
+    value_ = std::move(other.value_);
+    WatchedEdits::Note();
+    return *this;
+  }
   static EditorModeValue None() { return {}; }
   bool isNone() const { return !value_; }
   bool Is(std::string_view text) const { return value_ && *value_ == text; }

@@ -70,7 +70,7 @@ std::vector<std::string> Snapshot(Scene& scene) {
     }
   }
   for (Object* wire : scene.FindAllWithTag("Line"))
-    s.push_back("wire " + wire->name() + " " + PinPath(wire->parent()) + " -> " + PinPath(wire->Get<Line>()->TargetPos));
+    s.push_back("wire " + wire->name() + " " + PinPath(wire->parent()) + " -> " + PinPath(wire->Get<Line>()->TargetPos.get()));
   return s;
 }
 

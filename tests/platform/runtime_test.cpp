@@ -11,6 +11,7 @@
 #include "platform/runtime.h"
 #include "platform/templates.h"
 #include "platform/ui.h"
+#include "platform/watched.h"
 
 namespace tvx {
 namespace {
@@ -427,6 +428,73 @@ TEST_F(RuntimeTest, UpdatesAddedDuringThePassRunFromTheNextFrame) {
   Steps(2);
   EXPECT_EQ(made->updates, 3);
   EXPECT_EQ(runtime.scene().Find("late"), nullptr);
+}
+
+// A behaviour that sleeps leaves the Update pass until something it may depend on
+// changes: any watched write or destruction, and for those that read placements
+// any move too. A change made during a pass wakes sleepers for the next frame.
+TEST_F(RuntimeTest, SleepersWakeOnlyForWhatTheyDependOn) {
+  struct Writer : Behaviour {
+    Watched<int>* field = nullptr;
+    bool write = false;
+    void Update() override {
+      if (write) *field = 7;
+      write = false;
+    }
+  };
+  struct EditSleeper : UpdateCounter {
+    void Update() override {
+      UpdateCounter::Update();
+      SleepUntilChange();
+    }
+  };
+  struct MoveSleeper : UpdateCounter {
+    void Update() override {
+      UpdateCounter::Update();
+      SleepUntilChange(kOnPlacements);
+    }
+  };
+  Watched<int> field = 0;
+  Writer* writer = nullptr;
+  EditSleeper* edits = nullptr;
+  MoveSleeper* moves = nullptr;
+  Boot([&](Scene& s) {
+    writer = s.CreateObject("writer")->Add<Writer>();  // its list runs first
+    writer->field = &field;
+    edits = s.CreateObject("edits")->Add<EditSleeper>();
+    moves = s.CreateObject("moves")->Add<MoveSleeper>();
+    s.CreateObject("mover");
+    s.CreateObject("doomed");
+  });
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    int frames;                 // stepped after the change
+    int editRuns, moveRuns;     // Updates of each sleeper in those frames
+  };
+  Scene& s = runtime.scene();
+  const std::vector<Change> changes = {
+      {"nothing", [] {}, 3, 0, 0},
+      {"a watched field written", [&] { field = 1; }, 1, 1, 1},
+      {"the same value written again", [&] { field = 1; }, 1, 1, 1},
+      {"an object moved", [&] { s.Find("mover")->SetLocalPosition({1, 0, 0}); }, 1, 0, 1},
+      {"a watched list edited in place", [&] { field.Edit() += 1; }, 1, 1, 1},
+      {"an object destroyed, gone at the frame's end", [&] { s.Find("doomed")->Destroy(); }, 2, 1, 1},
+      {"a write during the pass, before them", [&] { writer->write = true; }, 1, 0, 0},
+  };
+  Steps(2);
+  for (const Change& c : changes) {
+    const int e = edits->updates, m = moves->updates;
+    c.apply();
+    Steps(c.frames);
+    EXPECT_EQ(edits->updates - e, c.editRuns) << c.what;
+    EXPECT_EQ(moves->updates - m, c.moveRuns) << c.what;
+  }
+  Steps(1);  // the write during the pass wakes them on the next frame
+  EXPECT_EQ(edits->updates, 6);
+  EXPECT_EQ(moves->updates, 7);
+  Steps(3);  // and they sleep again
+  EXPECT_EQ(edits->updates, 6);
 }
 
 // An object's world placement is unchanged since epoch E unless it or an ancestor

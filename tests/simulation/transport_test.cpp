@@ -99,7 +99,7 @@ TEST(Transport, FollowsTheTargetsListWhenWiresGo) {
   ASSERT_NE(ws.Wire(t, "Out", second, "A"), nullptr);
   t->Get<ToggleButton>()->Press();
   ws.Step();
-  auto& targets = ws.Pin(t, "Out")->Get<LineGeneratorV2>()->Targets;
+  auto& targets = ws.Pin(t, "Out")->Get<LineGeneratorV2>()->Targets.Edit();
   targets.erase(targets.begin());
   w0->Destroy();
   t->Get<ToggleButton>()->Press();

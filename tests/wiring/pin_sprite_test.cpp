@@ -1,7 +1,9 @@
 // Which sprite a pin shows, by editor mode and by the wires at it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "wiring_bench.h"
 
@@ -63,6 +65,42 @@ TEST(PinSprites, FreedInputShowsNormalAgain) {
     EXPECT_EQ(bench.Hole("1/A")->Get<Sprite>()->id, "Pin.Normal");
     EXPECT_EQ(bench.Hole("0/Y")->Get<Sprite>()->id, "Pin.Normal");
   }
+}
+
+// Once a pin's sprite is settled the frame leaves it alone until something it
+// shows by changes; whatever that is, the next frame shows the right sprite.
+TEST(PinSprites, SettledSpritesFollowEveryLaterChange) {
+  WiringBench bench;
+  bench.Add("0", "NOT");
+  bench.Add("1", "NOT", {6, 0, 0});
+  bench.Add("2", "NOT", {0, 6, 0});
+  bench.Step(3);
+  Sprite& sprite = *bench.Hole("1/A")->Get<Sprite>();
+  PinSpriteController& controller = *bench.Hole("1/A")->Get<PinSpriteController>();
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    const char* shows;
+    int frames = 1;  // a destroyed object goes at the end of the frame
+  };
+  const std::vector<Change> changes = {
+      {"a wire arrives", [&] { bench.Connect("0/Y", "1/A"); }, "Pin.Connected"},
+      {"the sprite rewritten by someone else", [&] { sprite.id = "Pin.Normal"; }, "Pin.Connected"},
+      {"its connected picture renamed", [&] { controller.Connected = "Pin.Linked"; }, "Pin.Linked"},
+      {"the mode becomes Delete", [&] { bench.SetMode("Delete"); }, "Pin.DeleteMode"},
+      {"another pin's sprite rewritten", [&] { bench.Hole("2/A")->Get<Sprite>()->id = "x"; }, "Pin.DeleteMode"},
+      {"the wire removed", [&] { bench.Tap("1/A"); }, "Pin.Normal"},
+      {"the input marked taken by hand", [&] { bench.Spec("1/A").isInputConnectedAnyOutput = "Yes"; },
+       "Pin.DeleteMode"},
+      {"the controller destroyed", [&] { bench.controller()->Destroy(); }, "Pin.Linked", 2},
+  };
+  for (const Change& c : changes) {
+    bench.Step(2);  // settled
+    c.apply();
+    bench.Step(c.frames);
+    EXPECT_EQ(sprite.id, c.shows) << c.what;
+  }
+  EXPECT_EQ(bench.Hole("2/A")->Get<Sprite>()->id, "Pin.Normal") << "put back once it was rewritten";
 }
 
 // First generation: the delete icon of an output follows ModeV2 and its targets.

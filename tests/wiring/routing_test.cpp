@@ -185,7 +185,7 @@ namespace {
 // What the routing reads for a wire: the margins of the pin object as they are now.
 PinClearance ClearanceOf(Object* pin) {
   const PinMargins& m = *pin->Get<PinMargins>();
-  return {ParsePinSide(m.PinDirection), m.UpMargin, m.DownMargin, m.LeftMargin, m.RightMargin};
+  return {ParsePinSide(m.PinDirection.value()), m.UpMargin, m.DownMargin, m.LeftMargin, m.RightMargin};
 }
 
 TEST(WireObject, RoutesEveryFrameAndKeepsPointsOnFailure) {

@@ -1,0 +1,143 @@
+#pragma once
+// Record fields that per-frame code reads for every pin and wire (a pin's status
+// words, its margins, the wire lists of a pin hole, a wire's target) are Watched:
+// each write to one counts in WatchedEdits, and so does every destruction of an
+// object. A reader that remembers the count when it last looked knows, while the
+// count is the same, that nothing it read can have changed, and can skip reading
+// it again: in a running circuit these fields change only when the user wires,
+// removes or switches modes, while the frame reads them for every pin.
+//
+// A Watched<T> reads like a const T (conversion, comparison, the usual read-only
+// list and handle operations); it changes by assignment, or through Edit() for
+// changes in place, which counts as a write whether or not it changes anything.
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace tvx {
+
+struct WatchedEdits {
+  static inline uint64_t count = 0;
+  static void Note() { ++count; }
+};
+
+// A field may count its writes elsewhere: `Edits` is the tally, a class with a
+// Note() (static, or per field when the field chooses its tally; see drawing.h).
+// Sprite ids, which lamps and switches change as a circuit runs, count apart so
+// that they do not disturb readers of the wiring records.
+template <class T, class Edits = WatchedEdits>
+class Watched : private Edits {
+ public:
+  Watched() = default;
+  template <class U, class = std::enable_if_t<std::is_constructible_v<T, U&&> &&
+                                              !std::is_same_v<std::decay_t<U>, Watched>>>
+  Watched(U&& v) : value_(std::forward<U>(v)) {}  // NOLINT: initialised like the plain field
+  Watched(const Watched&) = default;
+  Watched(Watched&&) = default;
+
+  Watched& operator=(const Watched& other) {
+    value_ = other.value_;
+    tally().Note();
+    return *this;
+  }
+  Watched& operator=(Watched&& other) {
+    value_ = std::move(other.value_);
+    tally().Note();
+    return *this;
+  }
+  template <class U, class = std::enable_if_t<std::is_assignable_v<T&, U&&> &&
+                                              !std::is_same_v<std::decay_t<U>, Watched>>>
+  Watched& operator=(U&& v) {
+    value_ = std::forward<U>(v);
+    tally().Note();
+    return *this;
+  }
+
+  operator const T&() const { return value_; }  // NOLINT: reads as the plain field
+  // A watched text also reads as a string_view (one conversion, as the plain field).
+  template <class V = T, class = std::enable_if_t<std::is_convertible_v<const V&, std::string_view>>>
+  operator std::string_view() const {  // NOLINT
+    return value_;
+  }
+  const T& value() const { return value_; }
+  const T* operator->() const { return &value_; }
+  Edits& tally() { return *this; }
+  // In-place change (a list's push_back or erase): counted as a write.
+  T& Edit() {
+    tally().Note();
+    return value_;
+  }
+
+  // Read-only list and text operations, for the fields that are lists or texts.
+  template <class V = T>
+  auto size() const -> decltype(std::declval<const V&>().size()) {
+    return value_.size();
+  }
+  template <class V = T>
+  auto empty() const -> decltype(std::declval<const V&>().empty()) {
+    return value_.empty();
+  }
+  template <class V = T>
+  auto begin() const -> decltype(std::declval<const V&>().begin()) {
+    return value_.begin();
+  }
+  template <class V = T>
+  auto end() const -> decltype(std::declval<const V&>().end()) {
+    return value_.end();
+  }
+  template <class V = T>
+  auto operator[](size_t i) const -> decltype(std::declval<const V&>()[i]) {
+    return value_[i];
+  }
+  template <class V = T>
+  auto data() const -> decltype(std::declval<const V&>().data()) {
+    return value_.data();
+  }
+  template <class V = T>
+  auto front() const -> decltype(std::declval<const V&>().front()) {
+    return value_.front();
+  }
+  template <class V = T>
+  auto back() const -> decltype(std::declval<const V&>().back()) {
+    return value_.back();
+  }
+  // Handle operations, for fields that are object handles.
+  template <class V = T>
+  auto get() const -> decltype(std::declval<const V&>().get()) {
+    return value_.get();
+  }
+  template <class V = T>
+  auto IsNull() const -> decltype(std::declval<const V&>().IsNull()) {
+    return value_.IsNull();
+  }
+  template <class V = T, class = decltype(static_cast<bool>(std::declval<const V&>()))>
+  explicit operator bool() const {
+    return static_cast<bool>(value_);
+  }
+
+  friend bool operator==(const Watched& a, const Watched& b) { return a.value_ == b.value_; }
+  template <class U, class = std::enable_if_t<!std::is_same_v<std::decay_t<U>, Watched>>>
+  friend auto operator==(const Watched& a, const U& b) -> decltype(std::declval<const T&>() == b) {
+    return a.value_ == b;
+  }
+  template <class U, class = std::enable_if_t<!std::is_same_v<std::decay_t<U>, Watched>>>
+  friend auto operator+(const Watched& a, const U& b) -> decltype(std::declval<const T&>() + b) {
+    return a.value_ + b;
+  }
+  template <class U, class = std::enable_if_t<!std::is_same_v<std::decay_t<U>, Watched>>>
+  friend auto operator+(const U& a, const Watched& b) -> decltype(a + std::declval<const T&>()) {
+    return a + b.value_;
+  }
+  template <class V = T>
+  friend auto operator<<(std::ostream& os, const Watched& w) -> decltype(os << std::declval<const V&>()) {
+    return os << w.value_;
+  }
+
+ private:
+  T value_{};
+};
+
+}  // namespace tvx
