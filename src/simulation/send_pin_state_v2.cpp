@@ -9,7 +9,9 @@
 
 namespace tvx {
 
-static_assert(sizeof(SendPinStateV2) == 128, "a steady transport pass reads the first cache line of the block only");
+// Laid out for 64-bit pointers (a 32-bit build just gets a smaller record).
+static_assert(sizeof(void*) != 8 || sizeof(SendPinStateV2) == 128,
+              "a steady transport pass reads the first cache line of the block only");
 
 bool SendPinStateV2::Resolve() {
   // Both live on this pin hole, so once found they stay valid.

@@ -58,7 +58,7 @@ class SendPinStateV2 : public Behaviour {
   std::vector<PinState*> moreFeeds_;  // the third live end on
   LineGeneratorV2* wires_ = nullptr;  // on this pin hole
   std::vector<WireEnd> ends_;
-  uint64_t padding_ = 0;  // to 128 bytes: see above
+  uint64_t padding_ = 0;  // to 128 bytes with 64-bit pointers: see above
 };
 
 }  // namespace tvx
