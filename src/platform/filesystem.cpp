@@ -171,19 +171,29 @@ class DiskFileSystem final : public FileSystem {
   std::optional<std::string> ReadText(const std::string& path) const override {
     const int fd = ::open(Resolve(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
+    // Sized from the file's length and read straight into place: a large project
+    // is then read without copies. A file that grows meanwhile is read on to its
+    // end; one that shrinks is cut where its data ends.
     std::string text;
-    char chunk[64 * 1024];
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+      text.resize(static_cast<size_t>(st.st_size));
+    size_t used = 0;
+    char more[4096];
     for (;;) {
-      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      const bool full = used == text.size();  // at the expected end: look for more
+      const ssize_t n = full ? ::read(fd, more, sizeof more) : ::read(fd, text.data() + used, text.size() - used);
       if (n < 0) {
         if (errno == EINTR) continue;
         ::close(fd);
         return std::nullopt;  // also a directory: EISDIR
       }
       if (n == 0) break;
-      text.append(chunk, static_cast<size_t>(n));
+      if (full) text.append(more, static_cast<size_t>(n));
+      used += static_cast<size_t>(n);
     }
     ::close(fd);
+    text.resize(used);
     return text;
   }
 

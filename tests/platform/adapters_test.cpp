@@ -284,6 +284,10 @@ TEST_F(DiskFileSystemTest, LargeFileWrittenInPiecesReadsBackExactly) {
   }
   ASSERT_TRUE(file->Commit());
   EXPECT_EQ(files_->ReadText(target_), expected);
+  // The other ends of the size a read is planned by: empty, and not a regular file.
+  Spit(dir_ / "empty", "");
+  EXPECT_EQ(files_->ReadText(dir_ / "empty"), "");
+  EXPECT_EQ(files_->ReadText("/proc/self/status")->rfind("Name:", 0), 0u);
 }
 
 TEST_F(DiskFileSystemTest, ReplacedFileKeepsItsPermissions) {
