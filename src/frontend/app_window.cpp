@@ -51,16 +51,7 @@ struct AppWindow::State {
   int lastTriangles = 0;
   double worldMs = 0, presentMs = 0;  // last frame: building the world's shapes, drawing and presenting
 
-  ViewSize Sizes() const {
-    ViewSize v;
-    SDL_GetWindowSize(window, &v.windowW, &v.windowH);
-    SDL_GL_GetDrawableSize(window, &v.drawableW, &v.drawableH);
-    v.windowW = std::max(1, v.windowW);
-    v.windowH = std::max(1, v.windowH);
-    v.drawableW = std::max(1, v.drawableW);
-    v.drawableH = std::max(1, v.drawableH);
-    return v;
-  }
+  ViewSize Sizes() const { return ViewSizeOf(window); }
   void SetCursor(SDL_Cursor* c) {
     if (c && c != current) {
       SDL_SetCursor(c);

@@ -29,6 +29,17 @@ Camera* WorkspaceCamera(const Runtime& rt) {
 }
 }  // namespace
 
+ViewSize ViewSizeOf(SDL_Window* window) {
+  ViewSize v;
+  SDL_GetWindowSize(window, &v.windowW, &v.windowH);
+  SDL_GL_GetDrawableSize(window, &v.drawableW, &v.drawableH);
+  v.windowW = std::max(1, v.windowW);
+  v.windowH = std::max(1, v.windowH);
+  v.drawableW = std::max(1, v.drawableW);
+  v.drawableH = std::max(1, v.drawableH);
+  return v;
+}
+
 Vec2 ViewSize::ToRuntime(float x, float y) const {
   const float sx = static_cast<float>(drawableW) / static_cast<float>(std::max(1, windowW));
   const float sy = static_cast<float>(drawableH) / static_cast<float>(std::max(1, windowH));

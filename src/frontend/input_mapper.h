@@ -11,6 +11,7 @@
 #include "platform/object_ref.h"
 
 union SDL_Event;
+struct SDL_Window;
 
 namespace tvx {
 
@@ -24,6 +25,8 @@ struct ViewSize {
   // Window coordinates (top-left origin) to runtime pixels (bottom-left origin).
   Vec2 ToRuntime(float x, float y) const;
 };
+// The window's sizes now, each at least 1 (a minimised window reports 0).
+ViewSize ViewSizeOf(SDL_Window* window);
 
 // Camera limits of the workspace: the pinch behaviour's size limits when the
 // camera carries it, else the defaults.

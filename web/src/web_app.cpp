@@ -48,16 +48,7 @@ struct WebApp {
   int shownScene = -1;
   unsigned frames = 0;
 
-  ViewSize Sizes() const {
-    ViewSize v;
-    SDL_GetWindowSize(window, &v.windowW, &v.windowH);
-    SDL_GL_GetDrawableSize(window, &v.drawableW, &v.drawableH);
-    v.windowW = std::max(1, v.windowW);
-    v.windowH = std::max(1, v.windowH);
-    v.drawableW = std::max(1, v.drawableW);
-    v.drawableH = std::max(1, v.drawableH);
-    return v;
-  }
+  ViewSize Sizes() const { return ViewSizeOf(window); }
 
   void Frame();
   void Render(const ViewSize& v);
