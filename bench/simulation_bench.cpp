@@ -43,6 +43,7 @@
 #include "simulation/send_pin_state_v2.h"
 #include "wiring/line_generator_v2.h"
 #include "alloc_counter.h"
+#include "resident_memory.h"
 
 // ---- counting heap allocations ----
 
@@ -103,15 +104,6 @@ Plan MakePlan(size_t n) {
   return p;
 }
 
-size_t ResidentBytes() {
-  long pages = 0, resident = 0;
-  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
-}
-
 // ---- the scene ----
 
 struct World {
@@ -127,7 +119,7 @@ struct World {
 };
 
 std::unique_ptr<World> BuildWorld(size_t n) {
-  const size_t before = ResidentBytes();
+  const size_t before = bench::ResidentBytes();
   auto w = std::make_unique<World>();
   w->n = n;
   World* raw = w.get();
@@ -162,7 +154,7 @@ std::unique_ptr<World> BuildWorld(size_t n) {
   for (Object* h : outHoles) w->transports.push_back(h->Get<SendPinStateV2>());
   // Start everything and let the first frames allocate what they keep.
   for (int i = 0; i < 3; ++i) w->runtime.Step(kFrame);
-  w->bytes = ResidentBytes() - before;
+  w->bytes = bench::ResidentBytes() - before;
   return w;
 }
 

@@ -36,21 +36,13 @@
 #include "wiring/line.h"
 #include "wiring/pin_sprite_controller.h"
 #include "alloc_counter.h"
+#include "resident_memory.h"
 
 
 namespace tvx::bench {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-
-size_t ResidentBytes() {
-  long pages = 0, resident = 0;
-  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
-}
 
 std::map<size_t, double>& FloorNs() {  // per size: the floor's ns per component
   static std::map<size_t, double> floor;
