@@ -1,13 +1,17 @@
 // Where the app's addresses come from: the environment, then the settings file in
 // the data directory, then the bundled defaults.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/app_setup.h"
+#include "platform/filesystem.h"
 
 namespace tvx {
 
@@ -37,14 +41,25 @@ std::string BundledExamplesIndex() {
   return "file://" + (fs::path(TRONIVEX_SOURCE_DIR) / "examples" / "index").string();
 }
 
+// The settings file's text; none when there is no such file. Anything else there
+// (a directory, a FIFO, a device, a file too large) is ignored with one line on
+// stderr, and the defaults are used: a bad settings file never stops the app.
+std::optional<std::string> ReadSettingsText(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return std::nullopt;
+  std::string why;
+  std::optional<std::string> text = ReadRegularFile(path, kMaxSettingsFileBytes, &why);
+  if (!text) std::fprintf(stderr, "tronivex: ignoring %s: %s\n", path.c_str(), why.c_str());
+  return text;
+}
+
 }  // namespace
 
 AppConfig LoadAppConfig(const std::string& dataDir) {
   AppConfig config;
   config.examplesUrl = BundledExamplesIndex();
-  std::ifstream in(dataDir + "/settings.json");
-  if (in) {
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  if (const std::optional<std::string> text = ReadSettingsText(dataDir + "/settings.json")) {
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (j.is_object() && j.contains("examplesUrl") && j["examplesUrl"].is_string())
       config.examplesUrl = j["examplesUrl"].get<std::string>();
   }

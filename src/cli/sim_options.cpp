@@ -150,6 +150,9 @@ std::optional<SimOptions> ParseSimOptions(int argc, const char* const* argv, std
       o.save = true;
     } else if (arg == "--log") {
       o.log = true;
+    } else if (arg == "--help" || arg == "-h") {
+      o.help = true;
+      return o;  // whatever else is given
     } else if (arg.size() > 1 && arg[0] == '-') {
       error = "unknown option " + arg;
       ok = false;

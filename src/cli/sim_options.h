@@ -26,6 +26,7 @@ struct SimOptions {
   std::string vcdFile;
   bool save = false;
   bool log = false;
+  bool help = false;  // --help or -h: print kSimUsage to stdout, run nothing
 };
 
 // Parses argv; on bad usage returns none and sets `error` to one line saying why.

@@ -2,7 +2,9 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -226,7 +228,16 @@ int RunSim(const SimOptions& o, std::ostream& out, std::ostream& err) {
     err << kName << ": " << e.why << '\n';
     status = 2;
   }
+  // Probes and traces that never reached their file make the run a failure.
+  const bool writtenSoFar = static_cast<bool>(out);
+  errno = 0;
   out.flush();
+  if (status == 0 && !out) {
+    err << kName << ": cannot write the output";
+    if (writtenSoFar && errno != 0) err << ": " << std::strerror(errno);
+    err << '\n';
+    status = 1;
+  }
   if (temporary) {
     if (o.save && status == 0) {
       err << kName << ": saved into " << dataDir << "/Projects\n";

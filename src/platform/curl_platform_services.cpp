@@ -12,10 +12,6 @@ namespace tvx {
 
 namespace {
 
-// The log file is appended to across runs; past this size the previous one is kept
-// as debug.log.1 and a new one is started.
-constexpr off_t kLogFileLimit = 4 * 1024 * 1024;
-
 std::unique_ptr<PlatformServices> MakeCommon(const std::string& dataDir) {
   auto services = std::make_unique<PlatformServices>();
   services->log = std::make_unique<DebugLog>();
@@ -33,12 +29,8 @@ std::unique_ptr<PlatformServices> MakeCommon(const std::string& dataDir) {
 
 std::unique_ptr<PlatformServices> MakeDesktopPlatform(const std::string& dataDir) {
   auto services = MakeCommon(dataDir);
-  const std::string logPath = services->files->DataDir() + "/debug.log";
-  struct stat st {};
-  if (::stat(logPath.c_str(), &st) == 0 && st.st_size > kLogFileLimit) {
-    std::rename(logPath.c_str(), (logPath + ".1").c_str());
-  }
-  services->log->OpenFile(logPath);
+  // Appended to across runs; the log rotates itself into debug.log.1 at its size cap.
+  services->log->OpenFile(services->files->DataDir() + "/debug.log");
   services->system = std::make_unique<DesktopSystemServices>(services->log.get());
   return services;
 }

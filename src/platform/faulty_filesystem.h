@@ -41,6 +41,8 @@ class FaultyFileSystem final : public FileSystem {
   bool WriteText(const std::string& path, std::string_view text) override;
   std::unique_ptr<AtomicTextFile> BeginWrite(const std::string& path) override;
   bool RemoveFile(const std::string& path) override { return inner_.RemoveFile(path); }
+  std::optional<FileStamp> Stamp(const std::string& path) const override { return inner_.Stamp(path); }
+  size_t RemoveStaleTempFiles(const std::string& dir) override { return inner_.RemoveStaleTempFiles(dir); }
 
  private:
   class File;

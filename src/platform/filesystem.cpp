@@ -3,12 +3,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
+#include <time.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -153,7 +156,7 @@ class DiskFileSystem final : public FileSystem {
     if (d == nullptr) return files;
     while (const dirent* e = ::readdir(d)) {
       const std::string name = e->d_name;
-      if (name == "." || name == "..") continue;
+      if (name == "." || name == ".." || IsAtomicTempName(name)) continue;
       FileEntry entry;
       entry.path = full.empty() || full.back() == '/' ? full + name : full + "/" + name;
       struct stat st {};
@@ -169,32 +172,7 @@ class DiskFileSystem final : public FileSystem {
   }
 
   std::optional<std::string> ReadText(const std::string& path) const override {
-    const int fd = ::open(Resolve(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    // Sized from the file's length and read straight into place: a large project
-    // is then read without copies. A file that grows meanwhile is read on to its
-    // end; one that shrinks is cut where its data ends.
-    std::string text;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-      text.resize(static_cast<size_t>(st.st_size));
-    size_t used = 0;
-    char more[4096];
-    for (;;) {
-      const bool full = used == text.size();  // at the expected end: look for more
-      const ssize_t n = full ? ::read(fd, more, sizeof more) : ::read(fd, text.data() + used, text.size() - used);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        ::close(fd);
-        return std::nullopt;  // also a directory: EISDIR
-      }
-      if (n == 0) break;
-      if (full) text.append(more, static_cast<size_t>(n));
-      used += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    text.resize(used);
-    return text;
+    return ReadRegularFile(Resolve(path), kMaxProjectFileBytes);
   }
 
   bool WriteText(const std::string& path, std::string_view text) override {
@@ -227,6 +205,43 @@ class DiskFileSystem final : public FileSystem {
     return ::unlink(Resolve(path).c_str()) == 0 || errno == ENOENT;
   }
 
+  std::optional<FileStamp> Stamp(const std::string& path) const override {
+    struct stat st {};
+    if (::stat(Resolve(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    FileStamp stamp;
+    stamp.size = static_cast<int64_t>(st.st_size);
+    stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.device = static_cast<uint64_t>(st.st_dev);
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    return stamp;
+  }
+
+  size_t RemoveStaleTempFiles(const std::string& dir) override {
+    constexpr int64_t kAbandonedAfterNs = int64_t{24} * 3600 * 1000000000;
+    const std::string full = Resolve(dir);
+    DIR* d = ::opendir(full.c_str());
+    if (d == nullptr) return 0;
+    std::vector<std::string> stale;
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const int64_t nowNs = static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    while (const dirent* e = ::readdir(d)) {
+      long pid = 0;
+      if (!IsAtomicTempName(e->d_name, &pid)) continue;
+      const std::string path = full + "/" + e->d_name;
+      struct stat st {};
+      if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      const int64_t ageNs = nowNs - (static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
+      const bool writerGone = ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+      if (writerGone || ageNs > kAbandonedAfterNs) stale.push_back(path);
+    }
+    ::closedir(d);
+    size_t removed = 0;
+    for (const std::string& path : stale)
+      if (::unlink(path.c_str()) == 0) ++removed;
+    return removed;
+  }
+
  private:
   // Relative paths are taken inside the data directory.
   std::string Resolve(const std::string& path) const {
@@ -236,6 +251,79 @@ class DiskFileSystem final : public FileSystem {
 
   std::string dataDir_;  // absolute
 };
+
+bool AllDigits(std::string_view s) {
+  if (s.empty() || s.size() > 18) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+std::optional<std::string> Refuse(std::string* why, std::string text) {
+  if (why != nullptr) *why = std::move(text);
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool IsAtomicTempName(std::string_view name, long* pid) {
+  // "<target>.tmp-<pid>-<n>", as BeginWrite names them.
+  const size_t mark = name.rfind(".tmp-");
+  if (mark == std::string_view::npos || mark == 0) return false;
+  const std::string_view rest = name.substr(mark + 5);
+  const size_t dash = rest.find('-');
+  if (dash == std::string_view::npos) return false;
+  const std::string_view pidText = rest.substr(0, dash);
+  if (!AllDigits(pidText) || !AllDigits(rest.substr(dash + 1))) return false;
+  if (pid != nullptr) *pid = std::stol(std::string(pidText));
+  return true;
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBytes, std::string* why) {
+  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Refuse(why, std::string("it cannot be opened (") + std::strerror(errno) + ")");
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Refuse(why, "it is not a regular file");
+  }
+  if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return Refuse(why, "it is larger than " + std::to_string(maxBytes) + " bytes");
+  }
+  // Sized from the file's length and read straight into place: a large project
+  // is then read without copies. A file that grows meanwhile is read on to its
+  // end, up to the limit (files of /proc say they are empty and are read this
+  // way); one that shrinks is cut where its data ends.
+  std::string text(static_cast<size_t>(st.st_size), '\0');
+  size_t used = 0;
+  char more[4096];
+  for (;;) {
+    const bool full = used == text.size();  // at the expected end: look for more
+    const ssize_t n = full ? ::read(fd, more, sizeof more) : ::read(fd, text.data() + used, text.size() - used);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      return Refuse(why, std::string("reading it failed (") + std::strerror(error) + ")");
+    }
+    if (n == 0) break;
+    if (full) {
+      if (used + static_cast<size_t>(n) > maxBytes) {
+        ::close(fd);
+        return Refuse(why, "it is larger than " + std::to_string(maxBytes) + " bytes");
+      }
+      text.append(more, static_cast<size_t>(n));
+    }
+    used += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  text.resize(used);
+  return text;
+}
+
+namespace {
 
 std::string EnvOrEmpty(const char* name) {
   const char* value = std::getenv(name);

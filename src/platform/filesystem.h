@@ -17,6 +17,19 @@ struct FileEntry {
   int64_t lastWriteNs = 0;
 };
 
+// What a file looked like when it was read: enough to tell that something else
+// replaced or changed it since (a second instance of the app, another program).
+struct FileStamp {
+  int64_t size = 0;
+  int64_t modifiedNs = 0;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileStamp& o) const {
+    return size == o.size && modifiedNs == o.modifiedNs && device == o.device && inode == o.inode;
+  }
+  bool operator!=(const FileStamp& o) const { return !(*this == o); }
+};
+
 // A file being written: lines go to a temporary file beside the target, which
 // replaces the target only on Commit. Dropping it without Commit removes the temp.
 class AtomicTextFile {
@@ -41,7 +54,36 @@ class FileSystem {
   virtual std::unique_ptr<AtomicTextFile> BeginWrite(const std::string& path) = 0;
   // Removing a file that does not exist succeeds.
   virtual bool RemoveFile(const std::string& path) = 0;
+  // The stamp of a regular file; none when there is no such file, or when this
+  // file system cannot tell (then nothing is compared).
+  virtual std::optional<FileStamp> Stamp(const std::string& path) const {
+    (void)path;
+    return std::nullopt;
+  }
+  // Removes the temp files that writes into `dir` left behind when their process
+  // died before committing. A temp file of a live process is kept (it may be
+  // writing right now) unless it is older than a day. Returns how many went.
+  virtual size_t RemoveStaleTempFiles(const std::string& dir) {
+    (void)dir;
+    return 0;
+  }
 };
+
+// Whether `name` is the name of an AtomicTextFile's temp file:
+// "<target name>.tmp-<pid>-<n>". Listings never show such files. `pid`, when
+// given, receives the process that made it.
+bool IsAtomicTempName(std::string_view name, long* pid = nullptr);
+
+// What the readers take in at most. A project file is read whole into memory and
+// a 1M-component circuit takes about 400 MB of text; settings and preferences are
+// a few lines.
+inline constexpr size_t kMaxProjectFileBytes = size_t{1} << 30;  // 1 GiB
+inline constexpr size_t kMaxSettingsFileBytes = size_t{1} << 20;  // 1 MiB
+
+// Reads a whole regular file of at most `maxBytes`. Anything else (a directory, a
+// FIFO, a device such as /dev/zero, a file that is or grows too large) is refused
+// without blocking: none, with `why` (when given) saying why in plain words.
+std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBytes, std::string* why = nullptr);
 
 // The real file system. `dataDir` is created when missing.
 std::unique_ptr<FileSystem> MakeDiskFileSystem(const std::string& dataDir);

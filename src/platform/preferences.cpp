@@ -1,6 +1,10 @@
 #include "platform/preferences.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <optional>
@@ -101,6 +105,31 @@ class PreferenceMap : public PreferenceStore {
   }
 };
 
+// The file's text, read through `files`; none when there is none, or with `why`
+// set when something is there that is not a small regular file. The size is
+// checked before reading whenever the file system can tell it.
+std::optional<std::string> ReadPreferencesText(const FileSystem& files, const std::string& path, std::string& why) {
+  const std::string tooLarge = "it is larger than " + std::to_string(kMaxSettingsFileBytes) + " bytes";
+  if (const std::optional<FileStamp> stamp = files.Stamp(path);
+      stamp && static_cast<uint64_t>(stamp->size) > kMaxSettingsFileBytes) {
+    why = tooLarge;
+    return std::nullopt;
+  }
+  std::optional<std::string> text = files.ReadText(path);
+  if (text && text->size() > kMaxSettingsFileBytes) {
+    why = tooLarge;
+    return std::nullopt;
+  }
+  if (!text) {
+    // Refused: only the wording needs to know what is there.
+    const std::string full = !path.empty() && path.front() == '/' ? path : files.DataDir() + "/" + path;
+    struct stat st {};
+    if (::stat(full.c_str(), &st) == 0) why = S_ISREG(st.st_mode) ? "it cannot be read" : "it is not a regular file";
+    else if (errno != ENOENT) why = "it cannot be read";
+  }
+  return text;
+}
+
 // Every change rewrites the whole file through an atomic write. When the write
 // fails the values stay in memory, the old file stays as it was, and the next
 // change tries again.
@@ -108,7 +137,10 @@ class JsonPreferenceStore final : public PreferenceMap {
  public:
   JsonPreferenceStore(std::unique_ptr<FileSystem> owned, FileSystem& files, std::string path)
       : owned_(std::move(owned)), files_(files), path_(std::move(path)) {
-    if (auto text = files_.ReadText(path_)) values_ = Parse(*text);
+    // Anything but a small regular file is ignored with one line, and the store starts empty.
+    std::string why;
+    if (auto text = ReadPreferencesText(files_, path_, why)) values_ = Parse(*text);
+    else if (!why.empty()) std::fprintf(stderr, "tronivex: ignoring %s: %s\n", path_.c_str(), why.c_str());
   }
 
  private:

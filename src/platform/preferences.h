@@ -21,7 +21,8 @@ class PreferenceStore {
 // Kept in memory only (tests).
 std::unique_ptr<PreferenceStore> MakeMemoryPreferenceStore();
 // A JSON file written atomically (temp file + rename) after every change; a missing
-// or corrupt file reads as empty.
+// or corrupt file reads as empty. So does one that is not a regular file of at most
+// kMaxSettingsFileBytes, with one line on stderr.
 std::unique_ptr<PreferenceStore> MakeJsonPreferenceStore(const std::string& path);
 // The same, reading and writing through `files` (which must outlive the store), so
 // tests can inject write failures.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "platform/debug_log.h"
 #include "platform/drawing.h"
@@ -68,14 +69,19 @@ void Runtime::Step(double dt) {
   ++frameCount_;
   unscaledDeltaTime_ = dt;
   unscaledTime_ += dt;
-  deltaTime_ = dt * timeScale_;
+  const double frameDelta = std::isnan(dt) ? 0 : std::min(dt, kMaxFrameDelta);
+  deltaTime_ = frameDelta * timeScale_;
   time_ += deltaTime_;
 
   scene_->FlushStarts();
   ProcessInput();
 
   // Fixed steps due by scaled time; none while the time scale is 0.
-  while (fixedDeltaTime > 0 && fixedTime_ + fixedDeltaTime <= time_ + kTimeEpsilon) {
+  for (int steps = 0; fixedDeltaTime > 0 && fixedTime_ + fixedDeltaTime <= time_ + kTimeEpsilon; ++steps) {
+    if (steps == kMaxCatchUpRuns) {
+      fixedTime_ = time_;  // also ends a step too small to move the fixed clock at all
+      break;
+    }
     fixedTime_ += fixedDeltaTime;
     scene_->RunFixedUpdate();
   }
@@ -145,7 +151,13 @@ void Runtime::RunInvocations() {
       invocations_[i].done = true;
       continue;
     }
-    while (!invocations_[i].done && invocations_[i].due <= time_ + kTimeEpsilon && invocations_[i].owner) {
+    for (int runs = 0; !invocations_[i].done && invocations_[i].due <= time_ + kTimeEpsilon && invocations_[i].owner;
+         ++runs) {
+      if (runs == kMaxCatchUpRuns) {
+        // Far behind (or a period too small to move `due`): skip to one period from now.
+        invocations_[i].due = time_ + invocations_[i].period;
+        break;
+      }
       std::function<void()> fn = invocations_[i].fn;  // the call may cancel and erase nothing, but copy anyway
       if (invocations_[i].period > 0) {
         invocations_[i].due += invocations_[i].period;

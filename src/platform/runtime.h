@@ -48,11 +48,20 @@ class Runtime {
   std::optional<int> pendingSceneLoad() const { return pendingLoad_; }
 
   // ---- the frame ----
+  // A frame advances scaled time by at most kMaxFrameDelta, however long it really
+  // took (a stall, a debugger break, a huge frame time from a tool): fixed steps and
+  // timers then catch up at most a third of a second per frame, as game engines do,
+  // instead of running for ever. A NaN frame time counts as none.
+  static constexpr double kMaxFrameDelta = 1.0 / 3;
+  // Fixed steps, and runs of one repeating invocation, in a single frame. Only a
+  // step or period under 35 µs gets there (the default step of 0.02 s takes 17 in
+  // the longest frame); the backlog past it is dropped.
+  static constexpr int kMaxCatchUpRuns = 10000;
   void Step(double dt);
   uint64_t frameCount() const { return frameCount_; }
   double time() const { return time_; }                 // scaled seconds
-  double deltaTime() const { return deltaTime_; }       // scaled
-  double unscaledTime() const { return unscaledTime_; }
+  double deltaTime() const { return deltaTime_; }       // scaled, at most kMaxFrameDelta × time scale
+  double unscaledTime() const { return unscaledTime_; }  // real: the frame times as given
   double unscaledDeltaTime() const { return unscaledDeltaTime_; }
   // App-wide; survives scene loads. 0 stops fixed steps, invocations and waits.
   float timeScale() const { return timeScale_; }

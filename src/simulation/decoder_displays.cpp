@@ -66,7 +66,10 @@ void BCDtoSevenSegDecoder::Update() {
       "SevenSegmentDecoder Value = 9"};
   const auto& segments = kSegments[static_cast<size_t>(code)];
   for (size_t i = 0; i < segments.size(); ++i) pins_.out[i].Set(segments[i]);
-  Log(kLines[code]);
+  // Logged when the digit shown changes, not every frame: a decoder left running
+  // would otherwise write a line per frame for as long as the app runs.
+  if (code != loggedCode_) Log(kLines[code]);
+  loggedCode_ = code;
 }
 
 // ---- seven-segment display ----

@@ -19,6 +19,8 @@ class Sprite;
 // a..g. The shown code is the most frequent of the last 25 sampled codes (ties go
 // to the one sampled first), which hides the short-lived codes seen while the four
 // bits change in different frames. Codes 10..15 leave the outputs as they are.
+// The shown digit is logged ("SevenSegmentDecoder Value = 5") on the first frame
+// and whenever it changes; codes 10..15 log nothing.
 class BCDtoSevenSegDecoder : public Behaviour {
  public:
   static constexpr int kWindow = 25;
@@ -50,6 +52,7 @@ class BCDtoSevenSegDecoder : public Behaviour {
 
  private:
   BoundPins<4, 7> pins_;
+  int loggedCode_ = -1;  // the digit last logged; none yet
 };
 
 // Segment image Outputs i is tinted red while Inputs i is high, `color` otherwise.

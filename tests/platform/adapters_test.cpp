@@ -225,6 +225,44 @@ TEST_F(JsonPreferencesTest, FailedWriteLeavesTheOldFileAndTheNextChangeCatchesUp
   }
 }
 
+// Anything but a small regular file is not read (a FIFO would block, /dev/zero never
+// ends): one line on stderr, an empty store, and the next change writes a good file.
+TEST_F(JsonPreferencesTest, FileThatIsNotASmallRegularFileIsIgnoredWithOneLine) {
+  const std::string good = R"({"kept": "yes"})";
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    const char* why;  // empty: read, no line
+  } cases[] = {
+      {"missing", [] {}, ""},
+      {"at the limit", [&] { Spit(path_, good + std::string(kMaxSettingsFileBytes - good.size(), ' ')); }, ""},
+      {"one byte over", [&] { Spit(path_, good + std::string(kMaxSettingsFileBytes - good.size() + 1, ' ')); },
+       "it is larger than 1048576 bytes"},
+      {"a directory", [&] { std::filesystem::create_directory(path_); }, "it is not a regular file"},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0); }, "it is not a regular file"},
+      {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", path_); },
+       "it is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(path_);
+    c.make();
+    ::testing::internal::CaptureStderr();
+    auto prefs = Open();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    if (*c.why == '\0') {
+      EXPECT_EQ(err, "");
+      EXPECT_EQ(prefs->GetString("kept"), std::string(c.name) == "missing" ? "" : "yes");
+      continue;
+    }
+    EXPECT_EQ(err, "tronivex: ignoring " + path_ + ": " + c.why + "\n");
+    EXPECT_FALSE(prefs->HasKey("kept"));
+    if (std::filesystem::is_directory(path_)) continue;  // nothing can replace it
+    prefs->SetInt("fresh", 3);
+    EXPECT_EQ(Open()->GetInt("fresh"), 3);
+  }
+}
+
 TEST_F(JsonPreferencesTest, UnwritablePlaceKeepsValuesInMemory) {
   Spit(dir_ / "plain", "x");
   auto prefs = MakeJsonPreferenceStore(dir_ / "plain/preferences.json");

@@ -1,7 +1,9 @@
 // The scene runtime's timing and lookup rules, as tables of frames.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -263,6 +265,74 @@ TEST_F(RuntimeTest, FixedStepsFollowScaledTime) {
   Boot([&](Scene& s) { f = s.CreateObject("f")->Add<Fixed>(); });
   Steps(60);  // one second
   EXPECT_EQ(f->fixed, 50);
+}
+
+// What one frame runs: fixed steps, the runs of a 0.05 s repeating invocation (a
+// 10 Hz clock's half period) and of a delayed one.
+struct CatchUpCounters : Behaviour {
+  int fixed = 0, repeats = 0, once = 0;
+  void Awake() override {
+    InvokeRepeating("Clock", 0, 0.05, [this] { ++repeats; });
+    Invoke("Once", 0.2, [this] { ++once; });
+  }
+  void FixedUpdate() override { ++fixed; }
+};
+
+// A frame catches up at most kMaxFrameDelta of scaled time: up to it nothing changes,
+// past it (or a frame time of infinity) the frame counts as kMaxFrameDelta; NaN as none.
+TEST_F(RuntimeTest, FrameTimeIsCappedForFixedStepsAndInvocations) {
+  const double cap = Runtime::kMaxFrameDelta;
+  const struct {
+    double dt;
+    double scaled;  // scaled time after three frames
+  } cases[] = {
+      {kDt, 3 * kDt},
+      {0.1, 0.3},
+      {cap, 1},
+      {0.5, 1},
+      {1e20, 1},
+      {std::numeric_limits<double>::infinity(), 1},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dt);
+    Runtime rt(Platform{&log});
+    CatchUpCounters* counters = nullptr;
+    rt.RegisterScene("Test", [&](Scene& s) { counters = s.CreateObject("c")->Add<CatchUpCounters>(); });
+    rt.LoadSceneNow(0);
+    for (int i = 0; i < 3; ++i) rt.Step(c.dt);
+    EXPECT_NEAR(rt.time(), c.scaled, 1e-12);
+    if (!std::isnan(c.dt)) {
+      EXPECT_DOUBLE_EQ(rt.unscaledTime(), 3 * c.dt);  // real time is as given
+    }
+    EXPECT_EQ(counters->fixed, static_cast<int>(std::floor(c.scaled / 0.02 + 1e-9)));
+    EXPECT_EQ(counters->repeats, static_cast<int>(std::floor(c.scaled / 0.05 + 1e-9)) + 1);
+    EXPECT_EQ(counters->once, c.scaled >= 0.2 ? 1 : 0);
+  }
+}
+
+// A step or period too small to catch up (or to move the clock at all) still ends
+// the frame after kMaxCatchUpRuns runs, and the next frame runs normally again.
+TEST_F(RuntimeTest, TinyFixedStepsAndPeriodsStopAtTheCatchUpCap) {
+  struct Tiny : Behaviour {
+    int fixed = 0, repeats = 0;
+    void Awake() override { InvokeRepeating("Fast", 0, 1e-300, [this] { ++repeats; }); }
+    void FixedUpdate() override { ++fixed; }
+  };
+  Tiny* t = nullptr;
+  Boot([&](Scene& s) { t = s.CreateObject("t")->Add<Tiny>(); });
+  runtime.fixedDeltaTime = 1e-300;
+  runtime.Step(kDt);
+  EXPECT_EQ(t->fixed, Runtime::kMaxCatchUpRuns);
+  EXPECT_EQ(t->repeats, Runtime::kMaxCatchUpRuns);
+  runtime.Step(kDt);
+  EXPECT_EQ(t->fixed, 2 * Runtime::kMaxCatchUpRuns);
+  EXPECT_EQ(t->repeats, 2 * Runtime::kMaxCatchUpRuns);
+  // Back to a normal step: the dropped backlog is not run later.
+  runtime.fixedDeltaTime = 0.02;
+  t->CancelInvoke("Fast");
+  runtime.Step(0.05);
+  EXPECT_EQ(t->fixed, 2 * Runtime::kMaxCatchUpRuns + 2);
 }
 
 TEST_F(RuntimeTest, SceneLoadDestroysEveryOldObjectAndBuildsTheNew) {

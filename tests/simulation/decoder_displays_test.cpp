@@ -33,25 +33,52 @@ std::string Shown(Object* decoder) {
   return lit;
 }
 
-TEST(Decoder, FreshDecoderShowsZeroAndLogsItEveryFrame) {
-  Workspace ws;
-  Object* d = ws.Place("BCDto7segmentDecoder");
-  ws.Step(3);
-  EXPECT_EQ(Shown(d), kDigitPatterns[0]);
-  EXPECT_EQ(ws.LogCount("SevenSegmentDecoder Value = 0"), 3);
+// The decoder's lines in the log, in order.
+std::vector<std::string> DecoderLines(const Workspace& ws) {
+  std::vector<std::string> lines;
+  for (const std::string& l : ws.Log())
+    if (l.rfind("SevenSegmentDecoder", 0) == 0) lines.push_back(l);
+  return lines;
 }
 
-TEST(Decoder, EachDigitsPattern) {
+TEST(Decoder, FreshDecoderShowsZeroFromItsFirstFrameAndLogsItOnce) {
   Workspace ws;
   Object* d = ws.Place("BCDto7segmentDecoder");
+  ws.Step();
+  EXPECT_EQ(Shown(d), kDigitPatterns[0]);
+  EXPECT_EQ(DecoderLines(ws), std::vector<std::string>{"SevenSegmentDecoder Value = 0"});
+  ws.Step(100);
+  EXPECT_EQ(DecoderLines(ws).size(), 1u);  // a steady digit is not logged again
+}
+
+TEST(Decoder, EachDigitsPatternAndOneLineWhenItShows) {
+  Workspace ws;
+  Object* d = ws.Place("BCDto7segmentDecoder");
+  ws.Step();
   for (int code = 0; code <= 9; ++code) {
+    ws.ClearLog();
     SetCode(d, code);
     ws.Step(BCDtoSevenSegDecoder::kWindow);
-    ws.ClearLog();
-    ws.Step();
     EXPECT_EQ(Shown(d), kDigitPatterns[code]) << code;
-    EXPECT_EQ(ws.LogCount("SevenSegmentDecoder Value = " + std::to_string(code)), 1) << code;
+    const std::vector<std::string> expected =
+        code == 0 ? std::vector<std::string>{} : std::vector<std::string>{"SevenSegmentDecoder Value = " + std::to_string(code)};
+    EXPECT_EQ(DecoderLines(ws), expected) << code;
   }
+}
+
+// Each decoder logs its own changes: two decoders showing different digits.
+TEST(Decoder, EveryDecoderLogsItsOwnChanges) {
+  Workspace ws;
+  Object* a = ws.Place("BCDto7segmentDecoder");
+  Object* b = ws.Place("BCDto7segmentDecoder", {8, 0, 0});
+  SetCode(b, 9);
+  ws.Step(30);
+  EXPECT_EQ(ws.LogCount("SevenSegmentDecoder Value = 0"), 2);  // both start at 0
+  EXPECT_EQ(ws.LogCount("SevenSegmentDecoder Value = 9"), 1);
+  ws.ClearLog();
+  SetCode(a, 9);
+  ws.Step(30);
+  EXPECT_EQ(DecoderLines(ws), std::vector<std::string>{"SevenSegmentDecoder Value = 9"});
 }
 
 // 0000 → 0101 in one frame: 0 stays for the first 12 frames that sample 5, and 5
@@ -62,8 +89,10 @@ TEST(Decoder, NewCodeShowsOnceItHoldsTheMajority) {
   ws.Step(30);
   SetCode(d, 5);
   for (int frame = 1; frame <= 20; ++frame) {
+    ws.ClearLog();
     ws.Step();
     EXPECT_EQ(Shown(d), kDigitPatterns[frame < 13 ? 0 : 5]) << "frame " << frame;
+    EXPECT_EQ(ws.LogCount("SevenSegmentDecoder Value = 5"), frame == 13 ? 1 : 0) << "frame " << frame;
   }
 }
 
@@ -80,7 +109,7 @@ TEST(Decoder, OneFrameGlitchNeverShows) {
     ws.Step();
     EXPECT_EQ(Shown(d), kDigitPatterns[3]) << frame;
   }
-  EXPECT_EQ(ws.LogCount("SevenSegmentDecoder Value = 3"), 30);
+  EXPECT_TRUE(DecoderLines(ws).empty());  // 3 all along: nothing new to log
 }
 
 TEST(Decoder, CodesAboveNineKeepThePreviousDigitSilently) {
@@ -94,6 +123,13 @@ TEST(Decoder, CodesAboveNineKeepThePreviousDigitSilently) {
   ws.Step(40);
   EXPECT_EQ(Shown(d), kDigitPatterns[4]);
   EXPECT_TRUE(ws.Log().empty());
+  // Back to 4: still the digit shown, so no line; then 6 is new.
+  SetCode(d, 4);
+  ws.Step(30);
+  EXPECT_TRUE(DecoderLines(ws).empty());
+  SetCode(d, 6);
+  ws.Step(30);
+  EXPECT_EQ(DecoderLines(ws), std::vector<std::string>{"SevenSegmentDecoder Value = 6"});
 }
 
 // 12 samples of 3 (oldest), 12 of 8 and one of 1: 3 and 8 tie, 3 came first.

@@ -45,6 +45,12 @@ class SyncingFileSystem final : public FileSystem {
     return std::make_unique<SyncingAtomicFile>(std::move(file));
   }
   bool RemoveFile(const std::string& path) override { return Synced(inner_->RemoveFile(path)); }
+  std::optional<FileStamp> Stamp(const std::string& path) const override { return inner_->Stamp(path); }
+  size_t RemoveStaleTempFiles(const std::string& dir) override {
+    const size_t removed = inner_->RemoveStaleTempFiles(dir);
+    if (removed > 0) RequestWebDataSync();
+    return removed;
+  }
 
  private:
   static bool Synced(bool ok) {
