@@ -78,14 +78,14 @@ void BuildWorkspace(Scene& scene, const ComponentTemplates& templates) {
   label->Add<ProjectName>();
 }
 
-void BuildExampleWorkspace(Scene& scene, const ComponentTemplates& templates) {
+void BuildExampleWorkspace(Scene& scene, const ComponentTemplates& templates, const std::string& examplesUrl) {
   BuildWorkspaceBase(scene, templates);
   AddWorkspaceEditor(scene, ComponentEntries(templates));
   Object* nav = scene.CreateObject("Navigation");
   nav->Add<GoMainMenuScript>();
   nav->Add<GoHomeNormal>();
   AddTopBar(scene, "HomeButton", CallOn(nav, &GoHomeNormal::GoHome));
-  AddExampleWorkspace(scene, templates);
+  AddExampleWorkspace(scene, templates, examplesUrl);
   // The connectivity check guards examples that come over the network; a bundled
   // example opens offline, so the check would only quit the app under the user.
   const PreferenceStore* prefs = scene.runtime().platform().prefs;
@@ -101,7 +101,8 @@ void RegisterAppScenes(Runtime& runtime, const AppConfig& config) {
   runtime.RegisterScene("Splash", BuildSplash);
   runtime.RegisterScene("MainMenu", [config](Scene& s) { BuildMainMenu(s, config); });
   runtime.RegisterScene("Workspace", [templates](Scene& s) { BuildWorkspace(s, *templates); });
-  runtime.RegisterScene("ExampleWorkspace", [templates](Scene& s) { BuildExampleWorkspace(s, *templates); });
+  runtime.RegisterScene("ExampleWorkspace",
+                        [templates, config](Scene& s) { BuildExampleWorkspace(s, *templates, config.examplesUrl); });
 }
 
 }  // namespace tvx

@@ -31,15 +31,20 @@ constexpr Vec2 kListSize{520, 690};
 constexpr float kEntryWidth = 520;
 constexpr float kEntryHeight = 72;
 
-// A one-message entry: an icon over a dim line of text.
+// A one-message entry: an icon over a dim line of text. With `retryList`, a
+// "RetryButton" below the text fetches that list's index again.
 Object* NoticeEntry(Scene& scene, const std::string& name, const std::string& sprite, const std::string& text,
-                    const std::string& hint) {
-  Object* o = UiBox(scene, name, nullptr, {0.5f, 1}, {0.5f, 1}, {}, {kEntryWidth, 170});
-  UiLabel(scene, "Label", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -14}, {kEntryWidth, 36}, text, 22, UiText::Align::Center,
-          kDimText);
-  UiLabel(scene, "Hint", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -48}, {kEntryWidth, 28}, hint, 17, UiText::Align::Center,
-          kDimText);
-  UiIcon(scene, "Icon", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {48, 48}, sprite);
+                    const std::string& hint, const ObjRef* retryList = nullptr) {
+  const float lift = retryList != nullptr ? 35 : 0;
+  Object* o = UiBox(scene, name, nullptr, {0.5f, 1}, {0.5f, 1}, {}, {kEntryWidth, 170 + 2 * lift});
+  UiLabel(scene, "Label", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -14 + lift}, {kEntryWidth, 36}, text, 22,
+          UiText::Align::Center, kDimText);
+  UiLabel(scene, "Hint", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -48 + lift}, {kEntryWidth, 28}, hint, 17,
+          UiText::Align::Center, kDimText);
+  UiIcon(scene, "Icon", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40 + lift}, {48, 48}, sprite);
+  if (retryList != nullptr)
+    MakeUiButton(o, "RetryButton", "Retry", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -80}, {180, 56}, kAccent,
+                 CallOn(retryList->get(), &OnlineExamples::Retry));
   return o;
 }
 
@@ -63,9 +68,14 @@ void SetEntryTemplates(OnlineExamples& list) {
   list.LoadingObj = Template("LoadingEntry", [](Scene& scene) {
     return NoticeEntry(scene, "LoadingEntry", "Icon.Spinner", "Loading examples\xE2\x80\xA6", "");
   });
-  list.NoProject = Template("NoExampleEntry", [](Scene& scene) {
+  const ObjRef self(list.object());
+  list.NoProject = Template("NoExampleEntry", [self](Scene& scene) {
     return NoticeEntry(scene, "NoExampleEntry", "Icon.NoNetwork", "No examples available",
-                       "Check the connection and come back");
+                       "Check the connection and come back", &self);
+  });
+  list.LoadFailedObj = Template("LoadFailedEntry", [self](Scene& scene) {
+    return NoticeEntry(scene, "LoadFailedEntry", "Icon.NoNetwork", "The examples could not be loaded",
+                       "The examples index could not be read", &self);
   });
 }
 
@@ -95,7 +105,7 @@ void AddExamplesList(Scene& scene, const std::string& url) {
   SetEntryTemplates(*examples);
 }
 
-void AddExampleWorkspace(Scene& scene, const ComponentTemplates& templates) {
+void AddExampleWorkspace(Scene& scene, const ComponentTemplates& templates, const std::string& examplesUrl) {
   Object* controller = scene.Find("Controller");
   assert(controller != nullptr && "the workspace base must be built first");
   if (controller == nullptr) return;
@@ -113,10 +123,17 @@ void AddExampleWorkspace(Scene& scene, const ComponentTemplates& templates) {
     nameLabel = UiLabel(scene, "ProjectNameObj", canvas, {0.5f, 1}, {0.5f, 1}, {0, -24}, {900, 80}, "", 34)->object();
   }
 
+  // Says so when the chosen example could not be opened; hidden until then.
+  UiText* notice = UiLabel(scene, "ExampleNotice", canvas, {0.5f, 1}, {0.5f, 1}, {0, -112}, {900, 44}, "", 24,
+                           UiText::Align::Center, kDimText);
+  notice->object()->SetActive(false);
+
   Object* opener = scene.CreateObject("OpenExample");
   auto* open = opener->Add<OpenExample>();
   open->templates = &templates;
   open->ProjectNameObj = nameLabel;
+  open->NoticeObj = notice->object();
+  open->indexUrl = examplesUrl;
 
   Object* keepButton =
       UiBox(scene, "KeepCopyButton", canvas, {1, 1}, {1, 1}, {-24, -24}, {250, 64});

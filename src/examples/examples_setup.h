@@ -14,12 +14,14 @@ struct ComponentTemplates;
 void AddExamplesList(Scene& scene, const std::string& url);
 
 // Example workspace, on a workspace built by BuildWorkspaceBase: an object
-// "OpenExample" (OpenExample with `templates`, which must outlive the scene), an
+// "OpenExample" (OpenExample with `templates`, which must outlive the scene, and
+// `examplesUrl`, the index its addresses must come from), an
 // object "SaveProject" with the project writer, ProjectComponentList on
 // "Controller" unless it has one, and the canvas "ExampleCanvas" with the
-// "KeepCopyButton" (top right). The example's name goes to the scene's
+// "KeepCopyButton" (top right) and the hidden "ExampleNotice" label that tells
+// when the example could not be opened. The example's name goes to the scene's
 // "ProjectName" label when the workspace's top bar was added first; otherwise
 // to a "ProjectNameObj" label of its own at the top centre.
-void AddExampleWorkspace(Scene& scene, const ComponentTemplates& templates);
+void AddExampleWorkspace(Scene& scene, const ComponentTemplates& templates, const std::string& examplesUrl);
 
 }  // namespace tvx

@@ -8,6 +8,13 @@
 // Nothing is built, and nothing reported, on a network error or when no example
 // was chosen. A response that is not a project file (an HTTP error page, a damaged
 // file) stops the build where it fails and logs "Error".
+//
+// The address must be one the examples index at `indexUrl` may lead to
+// (ExampleAddressRefusalOnDisk): the key is only a preference, so it is checked
+// again here, and a refused address is logged and never requested. A download
+// that ran out of time or grew past the client's body limit is logged too. Each
+// of these, and a failed build, shows the NoticeObj label, so the workspace never
+// just stays empty.
 #include <string>
 
 #include "platform/behaviour.h"
@@ -21,6 +28,8 @@ struct HttpResponse;
 class OpenExample : public Behaviour, public ProjectBuilder {
  public:
   ObjRef ProjectNameObj;  // carries the UiText that shows the example's project name
+  ObjRef NoticeObj;       // inactive; activated with its UiText saying the example could not be opened
+  std::string indexUrl;   // the configured examples index address
 
   // The download starts when the object is created; there is no other entry.
   void Awake() override;
@@ -36,6 +45,7 @@ class OpenExample : public Behaviour, public ProjectBuilder {
 
  private:
   void OnDownload(const HttpResponse& response);
+  void ShowNotOpened();
   std::string address_;
   bool built_ = false;
 };

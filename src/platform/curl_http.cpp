@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -25,14 +26,34 @@ void InitCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The body as it arrives, up to the limit.
+struct BodySink {
+  std::string* body;
+  size_t limit;
+  bool overflowed = false;
+};
+
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
+  auto* sink = static_cast<BodySink*>(user);
+  const size_t n = size * count;
+  if (n > sink->limit - sink->body->size()) {
+    // Returning less than was given aborts the transfer (CURLE_WRITE_ERROR).
+    sink->overflowed = true;
+    return 0;
+  }
+  sink->body->append(data, n);
+  return n;
+}
+
+// curl takes its times as long milliseconds (seconds for the low-speed window).
+template <class Duration>
+long CountOf(Duration d) {
+  return d.count() < 0 ? 0L : static_cast<long>(d.count());
 }
 
 class CurlHttpClient final : public HttpClient {
  public:
-  CurlHttpClient() {
+  explicit CurlHttpClient(const HttpLimits& limits) : limits_(limits) {
     InitCurlOnce();
     worker_ = std::thread([this] { Run(); });
   }
@@ -122,22 +143,40 @@ class CurlHttpClient final : public HttpClient {
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, CountOf(limits_.connectTimeout));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, CountOf(limits_.totalTimeout));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits_.lowSpeedBytes);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, CountOf(limits_.lowSpeedTime));
+    // A body the server announces as too long is refused before it is sent; one
+    // of unknown length is cut off by AppendBody once it gets there.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Tronivex/" TRONIVEX_VERSION);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    BodySink sink{&response.body, limits_.maxBodyBytes};
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stop_);
 
     const CURLcode code = curl_easy_perform(curl);
+    if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED) {
+      // The server answered; only what it sent is not taken.
+      long status = 0;
+      curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+      response.status = status != 0 ? status : 200;
+      response.tooLarge = true;
+      response.error = "the response is longer than " + std::to_string(limits_.maxBodyBytes) + " bytes";
+      std::string().swap(response.body);
+      return response;
+    }
     if (code != CURLE_OK) {
       response.networkError = true;
+      response.timedOut = code == CURLE_OPERATION_TIMEDOUT;
       response.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
-      response.body.clear();
+      std::string().swap(response.body);
       return response;
     }
     long status = 0;
@@ -146,6 +185,8 @@ class CurlHttpClient final : public HttpClient {
     response.status = status != 0 ? status : 200;
     return response;
   }
+
+  const HttpLimits limits_;
 
   // Main thread only.
   uint64_t nextId_ = 1;
@@ -164,6 +205,8 @@ class CurlHttpClient final : public HttpClient {
 
 }  // namespace
 
-std::unique_ptr<HttpClient> MakeCurlHttpClient() { return std::make_unique<CurlHttpClient>(); }
+std::unique_ptr<HttpClient> MakeCurlHttpClient(const HttpLimits& limits) {
+  return std::make_unique<CurlHttpClient>(limits);
+}
 
 }  // namespace tvx

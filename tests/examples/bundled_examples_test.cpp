@@ -254,6 +254,7 @@ TEST(BundledExamples, EachCommittedFileOpensAsAnExampleAndWorks) {
     checked.insert(r.fileName);
 
     ExamplesApp app;
+    app.examplesUrl = "file://" + kExamplesDir + "/index";  // as the app has it
     OpenExample* open = app.OpenExampleAt("file://" + kExamplesDir + "/" + r.fileName);
     const double sceneStart = app.rt.time();
     ASSERT_TRUE(app.StepUntil([open] { return open->built(); })) << "not built";

@@ -10,6 +10,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "app/workspace_scene.h"
 #include "examples/examples_setup.h"
 #include "examples/open_example.h"
+#include "platform/curl_http.h"
 #include "platform/debug_log.h"
 #include "platform/http.h"
 #include "platform/object.h"
@@ -42,7 +44,9 @@ inline constexpr double kFrame = 1.0 / 60;
 
 // An HTTP server on 127.0.0.1 (a free port) that answers GETs from a table of
 // path → (status, body) and records the paths asked for. `onRequest` runs on the
-// server's thread before the answer.
+// server's thread before the answer. Streams (ServeStream) send their body in
+// pieces without announcing its length, as a server that never ends or one that
+// drips does.
 class LoopbackServer {
  public:
   LoopbackServer() {
@@ -55,13 +59,23 @@ class LoopbackServer {
       }
       if (hook) hook(req.path);
       std::lock_guard<std::mutex> lock(mutex_);
+      if (auto stream = streams_.find(req.path); stream != streams_.end()) {
+        res.status = stream->second.status;
+        auto sent = std::make_shared<size_t>(0);  // this answer's bytes so far
+        // Not text: httplib would compress it, and the count below is of what goes in.
+        res.set_chunked_content_provider("application/octet-stream",
+                                         [this, spec = stream->second, sent](size_t, httplib::DataSink& sink) {
+                                           return SendPiece(spec, *sent, sink);
+                                         });
+        return;
+      }
       auto it = pages_.find(req.path);
       if (it == pages_.end()) {
         res.status = 404;
         res.set_content("<html><body>404 Not Found</body></html>", "text/html");
       } else {
-        res.status = it->second.first;
-        res.set_content(it->second.second, "text/plain");
+        res.status = it->second.status;
+        res.set_content(it->second.body, it->second.type);
       }
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
@@ -69,6 +83,7 @@ class LoopbackServer {
     for (int i = 0; i < 1000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ~LoopbackServer() {
+    stopping_ = true;  // streams end at their next piece
     server_.stop();
     if (thread_.joinable()) thread_.join();
   }
@@ -77,10 +92,21 @@ class LoopbackServer {
 
   bool running() const { return port_ > 0 && server_.is_running(); }
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-  void Serve(const std::string& path, std::string body, int status = 200) {
+  // `type` text/... is sent compressed when the client asks for it; "application/
+  // octet-stream" is sent as it is (compressing megabytes takes the server seconds).
+  void Serve(const std::string& path, std::string body, int status = 200, std::string type = "text/plain") {
     std::lock_guard<std::mutex> lock(mutex_);
-    pages_[path] = {status, std::move(body)};
+    pages_[path] = {status, std::move(body), std::move(type)};
   }
+  // A body of `total` bytes of `fill`, `piece` bytes at a time with `pause`
+  // before each piece after the first.
+  void ServeStream(const std::string& path, size_t total, size_t piece, std::chrono::milliseconds pause,
+                   char fill = 'x', int status = 200) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    streams_[path] = {total, piece, pause, fill, status};
+  }
+  // Bytes all streams have handed to the connection so far.
+  size_t streamed() const { return streamed_.load(); }
   void OnRequest(std::function<void(const std::string&)> hook) {
     std::lock_guard<std::mutex> lock(mutex_);
     onRequest_ = std::move(hook);
@@ -91,11 +117,39 @@ class LoopbackServer {
   }
 
  private:
+  struct Page {
+    int status;
+    std::string body;
+    std::string type;
+  };
+  struct Stream {
+    size_t total;
+    size_t piece;
+    std::chrono::milliseconds pause;
+    char fill;
+    int status;
+  };
+  // One piece of a stream; false ends the answer (the client has gone, or the
+  // server stops).
+  bool SendPiece(const Stream& spec, size_t& sent, httplib::DataSink& sink) {
+    if (sent > 0 && spec.pause.count() > 0) std::this_thread::sleep_for(spec.pause);
+    if (stopping_) return false;
+    const std::string piece(std::min(spec.piece, spec.total - sent), spec.fill);
+    if (!sink.write(piece.data(), piece.size())) return false;
+    sent += piece.size();
+    streamed_ += piece.size();
+    if (sent == spec.total) sink.done();
+    return true;
+  }
+
   httplib::Server server_;
   std::thread thread_;
   int port_ = -1;
+  std::atomic<bool> stopping_{false};
+  std::atomic<size_t> streamed_{0};
   mutable std::mutex mutex_;
-  std::map<std::string, std::pair<int, std::string>> pages_;
+  std::map<std::string, Stream> streams_;
+  std::map<std::string, Page> pages_;
   std::vector<std::string> requests_;
   std::function<void(const std::string&)> onRequest_;
 };
@@ -113,11 +167,18 @@ inline int UnusedPort() {
   return ntohs(addr.sin_port);
 }
 
+// The test platform, with the real HTTP client under `limits`.
+inline std::unique_ptr<PlatformServices> TestPlatformWith(const std::string& dir, const HttpLimits& limits) {
+  auto services = MakeTestPlatform(dir);
+  services->http = MakeCurlHttpClient(limits);
+  return services;
+}
+
 class ExamplesApp {
  public:
   static constexpr int kMenu = 1, kWorkspace = 2, kExampleWorkspace = 3;
 
-  ExamplesApp() {
+  explicit ExamplesApp(const HttpLimits& limits = {}) : services(TestPlatformWith(dir.path(), limits)) {
     rt.RegisterScene("Splash", [](Scene&) {});
     rt.RegisterScene("MainMenu", [this](Scene& s) {
       AddMainMenu(s);
@@ -134,7 +195,7 @@ class ExamplesApp {
         canvas->Add<UiCanvas>();
         s.CreateObject("ProjectName", canvas)->Add<UiText>();
       }
-      AddExampleWorkspace(s, templates);
+      AddExampleWorkspace(s, templates, examplesUrl);
     });
   }
 
@@ -189,7 +250,7 @@ class ExamplesApp {
   std::string examplesUrl;        // the address the menu's list fetches
   bool withTopBarLabel = false;   // the example workspace has a "ProjectName" label of its own
   TempDir dir;
-  std::unique_ptr<PlatformServices> services = MakeTestPlatform(dir.path());
+  std::unique_ptr<PlatformServices> services;
   ComponentTemplates templates = MakeComponentTemplates();
   Runtime rt{services->view()};
 };

@@ -1,8 +1,14 @@
 // The main menu's examples list against a loopback server and the bundled index.
+#include <fstream>
+#include <random>
+
 #include "examples/bundled_examples.h"
+#include "examples/example_address.h"
 #include "examples/examples_app.h"
 #include "examples/load_example.h"
 #include "examples/online_examples.h"
+#include "storage/number_text.h"
+#include "storage/tag_lookup.h"
 
 namespace tvx {
 namespace {
@@ -54,7 +60,7 @@ class ExamplesListTest : public ::testing::Test {
   ExamplesApp app;
 };
 
-TEST_F(ExamplesListTest, ShowsWhatTheIndexSaysOrThePlaceholderOrKeepsTheIndicator) {
+TEST_F(ExamplesListTest, ShowsWhatTheIndexSaysOrThePlaceholderOrTheFailureEntry) {
   const std::string a = server.Url("/ex/adder.tronivexprj"), b = "https://example.org/latch.tronivexprj",
                     c = server.Url("/ex/counter.tronivexprj");
   const std::string three = "<EXAMPLECOUNT>\n3\n</EXAMPLECOUNT>\n"
@@ -66,7 +72,7 @@ TEST_F(ExamplesListTest, ShowsWhatTheIndexSaysOrThePlaceholderOrKeepsTheIndicato
                                "<EXAMPLE2>  " + c + "</EXAMPLE2><EXAMPLENAME1>Latch</EXAMPLENAME1><EXAMPLE0>" + a +
                                "</EXAMPLE0>";
   const Names listed{"Gap", "ExampleEntry", "ExampleEntry", "ExampleEntry"};
-  const Names loading{"LoadingEntry"}, placeholder{"NoExampleEntry"};
+  const Names failed{"LoadFailedEntry"}, placeholder{"NoExampleEntry"};
 
   struct Case {
     const char* name;
@@ -88,13 +94,13 @@ TEST_F(ExamplesListTest, ShowsWhatTheIndexSaysOrThePlaceholderOrKeepsTheIndicato
        "<EXAMPLECOUNT>2</EXAMPLECOUNT>" + three.substr(three.find("</EXAMPLECOUNT>") + 15), true,
        {"Gap", "ExampleEntry", "ExampleEntry"}, {"Adder", "Latch"}, {a, b}, false, false},
       {"fewer entries than the count", "<EXAMPLECOUNT>4</EXAMPLECOUNT>" + three.substr(three.find("</EXAMPLECOUNT>") + 15),
-       true, loading, {}, {}, true, false},
-      {"a name missing", "<EXAMPLECOUNT>1</EXAMPLECOUNT><EXAMPLE0>" + a + "</EXAMPLE0>", true, loading, {}, {}, true,
+       true, failed, {}, {}, true, false},
+      {"a name missing", "<EXAMPLECOUNT>1</EXAMPLECOUNT><EXAMPLE0>" + a + "</EXAMPLE0>", true, failed, {}, {}, true,
        false},
-      {"a count that is no number", "<EXAMPLECOUNT>three</EXAMPLECOUNT>", true, loading, {}, {}, true, false},
-      {"no count", "<EXAMPLE0>" + a + "</EXAMPLE0><EXAMPLENAME0>Adder</EXAMPLENAME0>", true, loading, {}, {}, true,
+      {"a count that is no number", "<EXAMPLECOUNT>three</EXAMPLECOUNT>", true, failed, {}, {}, true, false},
+      {"no count", "<EXAMPLE0>" + a + "</EXAMPLE0><EXAMPLENAME0>Adder</EXAMPLENAME0>", true, failed, {}, {}, true,
        false},
-      {"an HTTP 404 page", "", false, loading, {}, {}, true, false},
+      {"an HTTP 404 page", "", false, failed, {}, {}, true, false},
       {"relative addresses beside the index",
        "<EXAMPLECOUNT>2</EXAMPLECOUNT><EXAMPLE0>adder.tronivexprj</EXAMPLE0><EXAMPLENAME0>Adder</EXAMPLENAME0>"
        "<EXAMPLE1>../shared/latch.tronivexprj</EXAMPLE1><EXAMPLENAME1>Latch</EXAMPLENAME1>",
@@ -146,6 +152,133 @@ TEST_F(ExamplesListTest, EachEntryHandsItsOwnAddressToTheExampleWorkspace) {
     EXPECT_EQ(app.prefs().GetString("ProjectUrl"), "");
     EXPECT_EQ(app.Find("OpenExample")->Get<OpenExample>()->address(), addresses[i]);
     app.SettleHttp();
+  }
+}
+
+TEST_F(ExamplesListTest, RetryShowsTheIndicatorAndFetchesAgainUntilTheServerIsFixed) {
+  const std::string good = "<EXAMPLECOUNT>1</EXAMPLECOUNT><EXAMPLE0>a.tronivexprj</EXAMPLE0>"
+                           "<EXAMPLENAME0>Adder</EXAMPLENAME0>";
+  struct Case {
+    const char* name;
+    std::string body;
+    int status;
+    Names shown;  // before the retry
+    int errors;   // "Error" lines before the retry
+  };
+  const Case cases[] = {
+      {"a server error page", "<html><body>500 Internal Server Error</body></html>", 500, {"LoadFailedEntry"}, 1},
+      {"an HTML page", "<!DOCTYPE html><html><head><title>Parked</title></head></html>", 200, {"LoadFailedEntry"}, 1},
+      {"an index not yet filled", "<EXAMPLECOUNT>0</EXAMPLECOUNT>", 200, {"NoExampleEntry"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = "/retry/" + std::to_string(&c - cases);
+    server.Serve(path, c.body, c.status);
+    app.examplesUrl = server.Url(path);
+    app.services->log->ClearCaptured();
+    ListShown shown = OpenMenu();
+    ASSERT_EQ(shown.entries, c.shown);
+    EXPECT_EQ(app.LogCount("Error"), c.errors);
+    EXPECT_EQ(app.LogCount(c.body), 1) << "the body is logged as before";
+
+    // The same failure again: the list keeps offering the retry.
+    app.Frames(1);
+    Object* entry = app.Find("ExamplesList")->Get<OnlineExamples>()->Container->child(0);
+    app.Tap(entry->FindChild("RetryButton"));
+    ASSERT_TRUE(app.SettleHttp());
+    EXPECT_EQ(Shown(app).entries, c.shown);
+
+    server.Serve(path, good);
+    app.Frames(1);
+    entry = app.Find("ExamplesList")->Get<OnlineExamples>()->Container->child(0);
+    app.Tap(entry->FindChild("RetryButton"));
+    EXPECT_EQ(Shown(app).entries, Names{"LoadingEntry"}) << "the indicator is back while the index is fetched";
+    ASSERT_TRUE(app.SettleHttp());
+    shown = Shown(app);
+    EXPECT_EQ(shown.entries, (Names{"Gap", "ExampleEntry"}));
+    EXPECT_EQ(shown.names, Names{"Adder"});
+    EXPECT_EQ(shown.addresses, Names{server.Url("/retry/a.tronivexprj")});
+  }
+  EXPECT_EQ(server.requests().size(), 9u);
+}
+
+// The old reading, one search of the whole text per value, as the reference.
+struct ReferenceReading {
+  bool failed = false;
+  int32_t count = 0;
+  std::vector<std::string> addresses, names;
+};
+ReferenceReading ReadByLookups(const std::string& index) {
+  ReferenceReading r;
+  const std::optional<std::string> k = GetIndex(index, "<EXAMPLECOUNT>", "</EXAMPLECOUNT>");
+  const std::optional<int32_t> count = k ? ParseInt(*k) : std::nullopt;
+  r.failed = !count;
+  r.count = count.value_or(0);
+  for (int32_t i = 0; !r.failed && i < r.count; ++i) {
+    const std::string n = std::to_string(i);
+    const auto address = GetIndex(index, "<EXAMPLE" + n + ">", "</EXAMPLE" + n + ">");
+    const auto name = GetIndex(index, "<EXAMPLENAME" + n + ">", "</EXAMPLENAME" + n + ">");
+    r.failed = !address || !name;
+    if (!r.failed) {
+      r.addresses.push_back(*address);
+      r.names.push_back(*name);
+    }
+  }
+  return r;
+}
+
+TEST(ExamplesIndexReading, OnePassGivesWhatALookupPerValueGivesOnWellFormedAndMalformedIndexes) {
+  // Indexes made of their elements in any order, with elements doubled, left out
+  // or standing inside values, look-alike tags, and now and then a cut or a stray
+  // piece of tag anywhere.
+  const std::vector<std::string> elements = {
+      "<EXAMPLE0>a</EXAMPLE0>", "<EXAMPLENAME0>A</EXAMPLENAME0>", "<EXAMPLE1> b c </EXAMPLE1>",
+      "<EXAMPLENAME1>\nB\n</EXAMPLENAME1>", "<EXAMPLE2>x.tronivexprj</EXAMPLE2>", "<EXAMPLENAME2>X</EXAMPLENAME2>"};
+  const std::vector<std::string> decoys = {
+      "<EXAMPLE0>second</EXAMPLE0>", "<EXAMPLE10>ten</EXAMPLE10>", "<EXAMPLE01>zero one</EXAMPLE01>",
+      "<EXAMPLENAME1>has <EXAMPLE0> inside</EXAMPLENAME1>", "</EXAMPLE1>", "<EXAMPLENAME0>",
+      "<EXAMPLECOUNT>5</EXAMPLECOUNT>", "<EXAMPLE", "<EXAMPLENAME2>", "<>"};
+  const std::vector<std::string> counts = {"2", "1", "0", "3", " 2 ", "-1", "02", "two", "4"};
+  const std::vector<std::string> between = {"", " ", "\n", "\r\n\t", "junk"};
+  std::mt19937 random(20240611);
+  const auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+  testing::TempDir dir;
+  ExamplesApp app;
+  app.examplesUrl = "file://" + dir / "index";
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::string> parts;
+    if (pick(8) != 0) parts.push_back("<EXAMPLECOUNT>" + counts[pick(counts.size())] + "</EXAMPLECOUNT>");
+    for (const std::string& e : elements)
+      if (pick(10) != 0) parts.push_back(e);
+    for (size_t n = pick(3); n > 0; --n) parts.push_back(decoys[pick(decoys.size())]);
+    std::shuffle(parts.begin(), parts.end(), random);
+    std::string index;
+    for (const std::string& p : parts) index += p + between[pick(between.size())];
+    if (pick(4) == 0 && !index.empty()) {
+      const size_t at = pick(index.size());
+      index.erase(at, 1 + pick(6));
+    }
+    SCOPED_TRACE(index);
+    std::ofstream(dir / "index", std::ios::binary | std::ios::trunc) << index;
+    app.services->log->ClearCaptured();
+    app.rt.LoadSceneNow(ExamplesApp::kMenu);
+    ASSERT_TRUE(app.SettleHttp());
+
+    const ReferenceReading expected = ReadByLookups(index);
+    const ListShown shown = Shown(app);
+    if (expected.failed) {
+      EXPECT_EQ(shown.entries, Names{"LoadFailedEntry"});
+      EXPECT_EQ(app.LogCount("Error"), 1);
+    } else if (expected.count <= 0) {
+      EXPECT_EQ(shown.entries, Names{"NoExampleEntry"});
+      EXPECT_EQ(app.LogCount("There is no Example"), 1);
+    } else {
+      EXPECT_EQ(shown.names, expected.names);
+      Names resolved;
+      for (const std::string& a : expected.addresses) resolved.push_back(ResolveExampleAddress(app.examplesUrl, a));
+      EXPECT_EQ(shown.addresses, resolved);
+      EXPECT_EQ(app.LogCount("Error"), 0);
+    }
   }
 }
 

@@ -76,7 +76,10 @@ std::vector<std::string> Snapshot(Scene& scene) {
 
 class OpenExampleTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(server.running()); }
+  void SetUp() override {
+    ASSERT_TRUE(server.running());
+    app.examplesUrl = "file://" + app.dir.path() + "/index";  // a local index: web and local examples open
+  }
 
   // Opens `text` as a project file the way the main menu does.
   std::vector<std::string> OpenAsProject(const std::string& text) {
@@ -95,6 +98,11 @@ class OpenExampleTest : public ::testing::Test {
     return open;
   }
   std::string Label() { return app.Find("OpenExample")->Get<OpenExample>()->ProjectNameObj->Get<UiText>()->text; }
+  // The workspace's notice: its text while shown, else empty.
+  std::string Notice() {
+    Object* notice = app.Find("ExampleNotice");
+    return notice->activeInHierarchy() ? notice->Get<UiText>()->text : "";
+  }
 
   LoopbackServer server;
   ExamplesApp app;
@@ -192,6 +200,8 @@ TEST_F(OpenExampleTest, BuildsNothingWithoutAnAnswerAndLogsErrorForAnAnswerThatI
     EXPECT_EQ(app.scene().CountWithTag("Line"), 0u);
     EXPECT_EQ(app.scene().FindWithTag("Project")->childCount(), 0u);
     EXPECT_EQ(Label(), "");
+    // A failed build says so; without an answer the connectivity check speaks.
+    EXPECT_EQ(Notice(), c.error ? "This example could not be opened" : "");
   }
 }
 

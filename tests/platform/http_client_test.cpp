@@ -55,6 +55,43 @@ class HttpClientTest : public ::testing::Test {
     server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(BigBody(), "application/octet-stream");
     });
+    server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("file:///etc/passwd");
+    });
+    server_.Get("/exact", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(kSmallLimit, 'e'), "text/plain");
+    });
+    // Without a length, until the client goes (or 64 MiB, which no test reaches).
+    server_.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider(
+          "application/octet-stream",
+          [this](size_t, httplib::DataSink& sink) {
+            const std::string piece(16 * 1024, 'z');
+            if (stopping_ || endlessSent_ >= (size_t{64} << 20) || !sink.write(piece.data(), piece.size())) return false;
+            endlessSent_ += piece.size();
+            return true;
+          },
+          [this](bool) { endlessEnded_ = true; });
+    });
+    // One byte every 50 ms, for 20 s.
+    server_.Get("/drip", [this](const httplib::Request&, httplib::Response& res) {
+      auto sent = std::make_shared<int>(0);
+      res.set_chunked_content_provider("text/plain", [this, sent](size_t, httplib::DataSink& sink) {
+        if (*sent > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (stopping_ || !sink.write("d", 1)) return false;
+        if (++*sent == 400) sink.done();
+        return true;
+      });
+    });
+    // Ten bytes, then nothing for 20 s.
+    server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [this](size_t offset, httplib::DataSink& sink) {
+        if (offset == 0) return sink.write("0123456789", 10);
+        for (int i = 0; i < 400 && !stopping_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        sink.done();
+        return true;
+      });
+    });
     server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
       std::unique_lock<std::mutex> lock(slowMutex_);
       slowArrived_ = true;
@@ -73,6 +110,7 @@ class HttpClientTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    stopping_ = true;
     ReleaseSlow();
     server_.stop();
     if (thread_.joinable()) thread_.join();
@@ -105,9 +143,14 @@ class HttpClientTest : public ::testing::Test {
     slowCv_.notify_all();
   }
 
+  static constexpr size_t kSmallLimit = 64 * 1024;
+
   httplib::Server server_;
   std::thread thread_;
   int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::atomic<size_t> endlessSent_{0};
+  std::atomic<bool> endlessEnded_{false};
   std::mutex slowMutex_;
   std::condition_variable slowCv_;
   bool slowArrived_ = false;
@@ -129,6 +172,7 @@ TEST_F(HttpClientTest, ResponsesMatchWhatTheTransportAndServerSaid) {
       {"200 with a body", Url("/hello"), false, 200, "hello body"},
       {"404 keeps its body", Url("/missing"), false, 404, "no such page"},
       {"redirect is followed", Url("/moved"), false, 200, "hello body"},
+      {"a redirect to a file is not", Url("/to-file"), true, 0, ""},
       {"large body arrives whole", Url("/big"), false, 200, BigBody()},
       {"refused port", "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/", true, 0, ""},
       {"file address", "file://" + file, false, 200, "from a file\n"},
@@ -146,6 +190,80 @@ TEST_F(HttpClientTest, ResponsesMatchWhatTheTransportAndServerSaid) {
     EXPECT_EQ(r->error.empty(), !c.networkError);
   }
   EXPECT_TRUE(http->Idle());
+}
+
+TEST_F(HttpClientTest, ABodyPastTheLimitIsCutOffThereAndComesBackEmptyAsTooLarge) {
+  TempDir dir;
+  const std::string file = dir / "long.txt";
+  std::ofstream(file) << std::string(kSmallLimit + 1, 'f');
+  HttpLimits limits;
+  limits.maxBodyBytes = kSmallLimit;
+  auto http = MakeCurlHttpClient(limits);
+  struct Case {
+    const char* name;
+    std::string url;
+    bool tooLarge;
+    long status;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"announced length over the limit", Url("/big"), true, 200, ""},
+      {"no length, never ending", Url("/endless"), true, 200, ""},
+      {"a file over the limit", "file://" + file, true, 200, ""},
+      {"a file that never ends", "file:///dev/zero", true, 200, ""},
+      {"exactly the limit", Url("/exact"), false, 200, std::string(kSmallLimit, 'e')},
+      {"an error page under the limit", Url("/missing"), false, 404, "no such page"},
+      {"the next request after a cut-off one", Url("/hello"), false, 200, "hello body"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto r = Fetch(*http, c.url);
+    ASSERT_TRUE(r.has_value()) << "no completion";
+    EXPECT_FALSE(r->networkError) << r->error;
+    EXPECT_FALSE(r->timedOut);
+    EXPECT_EQ(r->tooLarge, c.tooLarge);
+    EXPECT_EQ(r->status, c.status);
+    EXPECT_TRUE(r->body == c.body) << "body of " << r->body.size() << " bytes";
+    EXPECT_EQ(r->error.empty(), !c.tooLarge) << r->error;
+  }
+  // The endless answer stopped when the client hung up, not at the server's end.
+  for (int i = 0; i < 500 && !endlessEnded_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(endlessEnded_);
+  EXPECT_LT(endlessSent_.load(), size_t{16} << 20);
+}
+
+TEST_F(HttpClientTest, ADrippingOrStalledTransferEndsAsATimedOutNetworkError) {
+  HttpLimits total;  // a drip moves, so only the total time stops it
+  total.totalTimeout = std::chrono::milliseconds(400);
+  HttpLimits lowSpeed;  // a stall is caught by the low-speed window long before
+  lowSpeed.lowSpeedTime = std::chrono::seconds(1);
+  auto byTotal = MakeCurlHttpClient(total);
+  auto byLowSpeed = MakeCurlHttpClient(lowSpeed);
+  struct Case {
+    const char* name;
+    HttpClient& http;
+    std::string url;
+    bool networkError;
+    bool timedOut;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"a drip past the total time", *byTotal, Url("/drip"), true, true, ""},
+      {"a stall past the low-speed window", *byLowSpeed, Url("/stall"), true, true, ""},
+      {"a quick answer is untouched", *byTotal, Url("/hello"), false, false, "hello body"},
+      {"a refused port is no time-out", *byTotal, "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/", true,
+       false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto r = Fetch(c.http, c.url);
+    ASSERT_TRUE(r.has_value()) << "no completion";
+    EXPECT_EQ(r->networkError, c.networkError) << r->error;
+    EXPECT_EQ(r->timedOut, c.timedOut) << r->error;
+    EXPECT_FALSE(r->tooLarge);
+    EXPECT_EQ(r->body, c.body);
+    EXPECT_EQ(r->status, c.networkError ? 0 : 200);
+  }
 }
 
 TEST_F(HttpClientTest, CompletionsRunInOrderOnlyInsideDeliverCompletedOnTheCallingThread) {

@@ -1,9 +1,11 @@
 #include "web_http.h"
 
+#include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
 
 #include <cstring>
 #include <deque>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,22 +20,30 @@ class WebHttpClient;
 struct PendingRequest {
   WebHttpClient* client = nullptr;
   std::function<void(const HttpResponse&)> done;
+  size_t maxBodyBytes = 0;
+  unsigned timeoutMs = 0;  // 0: none
+  double startedMs = 0;    // emscripten_get_now() when sent
 };
 
 class WebHttpClient final : public HttpClient {
  public:
+  explicit WebHttpClient(const HttpLimits& limits) : limits_(limits) {}
+
   ~WebHttpClient() override {
     // Requests still running must not reach a client that is gone.
     for (PendingRequest* p : inFlight_) p->client = nullptr;
   }
 
   void Get(const std::string& url, std::function<void(const HttpResponse&)> done) override {
-    auto* request = new PendingRequest{this, std::move(done)};
+    const long long timeoutMs = limits_.totalTimeout.count();
+    auto* request = new PendingRequest{this, std::move(done), limits_.maxBodyBytes,
+                                       timeoutMs > 0 ? static_cast<unsigned>(timeoutMs) : 0u, emscripten_get_now()};
     inFlight_.push_back(request);
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attr.timeoutMSecs = request->timeoutMs;
     attr.userData = request;
     attr.onsuccess = &WebHttpClient::Finished;
     attr.onerror = &WebHttpClient::Finished;
@@ -58,7 +68,14 @@ class WebHttpClient final : public HttpClient {
     response.status = fetch->status;
     if (fetch->status == 0) {
       response.networkError = true;
+      // A fetch that timed out ends without an answer like any other; only the
+      // time it took tells it apart.
+      response.timedOut =
+          request->timeoutMs > 0 && emscripten_get_now() - request->startedMs >= request->timeoutMs;
       response.error = fetch->statusText[0] ? fetch->statusText : "no answer from the server";
+    } else if (fetch->numBytes > request->maxBodyBytes || fetch->totalBytes > request->maxBodyBytes) {
+      response.tooLarge = true;
+      response.error = "the response is longer than " + std::to_string(request->maxBodyBytes) + " bytes";
     } else if (fetch->data && fetch->numBytes > 0) {
       response.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
     }
@@ -70,12 +87,15 @@ class WebHttpClient final : public HttpClient {
     delete request;
   }
 
+  const HttpLimits limits_;
   std::vector<PendingRequest*> inFlight_;
   std::deque<std::pair<std::function<void(const HttpResponse&)>, HttpResponse>> completed_;
 };
 
 }  // namespace
 
-std::unique_ptr<HttpClient> MakeWebHttpClient() { return std::make_unique<WebHttpClient>(); }
+std::unique_ptr<HttpClient> MakeWebHttpClient(const HttpLimits& limits) {
+  return std::make_unique<WebHttpClient>(limits);
+}
 
 }  // namespace tvx
