@@ -17,6 +17,7 @@
 #include "simulation/component_names.h"
 #include "storage/project_library_name_label.h"
 #include "storage/project_library_setup.h"
+#include "storage/project_notice.h"
 #include "storage/storage_setup.h"
 #include "workspace/app_exit.h"
 #include "workspace/editor_ui.h"
@@ -76,6 +77,7 @@ void BuildWorkspace(Scene& scene, const ComponentTemplates& templates) {
   go->SaveObj = scene.Find("SaveProject");
   Object* label = AddTopBar(scene, "HomeButton", CallOn(home, &GoMainMenu::GoHomeScene));
   label->Add<ProjectName>();
+  AddProjectNotice(scene);
 }
 
 void BuildExampleWorkspace(Scene& scene, const ComponentTemplates& templates, const std::string& examplesUrl) {

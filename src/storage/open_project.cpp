@@ -6,6 +6,7 @@
 #include "platform/preferences.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
+#include "storage/save_project.h"
 
 namespace tvx {
 
@@ -31,10 +32,17 @@ void OpenProject::Load() {
     }
     // 4.
     FileSystem* files = runtime().platform().files;
+    // The stamp is taken before the read, so a change made while reading is seen
+    // as a change by the next save.
+    const std::optional<FileStamp> stamp = files != nullptr ? files->Stamp(path) : std::nullopt;
     std::optional<std::string> text = files != nullptr ? files->ReadText(path) : std::nullopt;
     if (!text) {
       Fail(s, "the file " + path + " cannot be read");
       return;
+    }
+    if (SaveProject* saver = WorkspaceSaver(s)) {
+      saver->openedPath = path;
+      saver->openedStamp = stamp;
     }
     textFile = std::move(*text);
     Log(textFile);

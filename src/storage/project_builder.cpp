@@ -53,11 +53,9 @@ bool ProjectBuilder::Fail(Scene& scene, std::string why) {
   loadFailed = true;
   loadFailure = std::move(why);
   scene.runtime().Log("The project could not be loaded: " + loadFailure);
-  if (Object* holder = scene.Find(kSaveProjectObjectName)) {
-    if (SaveProject* saver = holder->Get<SaveProject>()) {
-      saver->loadFailed = true;
-      saver->loadFailure = loadFailure;
-    }
+  if (SaveProject* saver = WorkspaceSaver(scene)) {
+    saver->loadFailed = true;
+    saver->loadFailure = loadFailure;
   }
   return false;
 }
@@ -65,6 +63,8 @@ bool ProjectBuilder::Fail(Scene& scene, std::string why) {
 void ProjectBuilder::Begin(Scene& scene) {
   // 1. Wiring mode, so that the replayed presses select pins.
   if (ModeV2* mode = EditorMode(scene)) mode->SelectedMode = "GenerateLine";
+  loadIncomplete = false;
+  loadIncompleteWhy.clear();
   // 2.
   FROM.clear();
   FROMCHILD.clear();
@@ -156,10 +156,63 @@ bool ProjectBuilder::BuildFromIndex(Scene& scene) {
   }
 
   // 12.
+  refusedWires_.clear();
   if (!ReplayWires(scene, bySection)) return false;
   // 13.
   EditorMode(scene)->SelectedMode = "null";
+  NoteWhatWasLeftOut(scene, read, bySection);
   return true;
+}
+
+namespace {
+
+// "2 parts", "1 part".
+std::string Counted(size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+void ProjectBuilder::NoteWhatWasLeftOut(Scene& scene, const ProjectReadResult& read,
+                                        const std::vector<Object*>& bySection) {
+  std::vector<std::string> reasons;
+  // Parts of a kind this version does not know, named (the first three kinds).
+  size_t unknown = 0;
+  std::vector<std::string> kinds;
+  for (size_t i = 0; i < bySection.size(); ++i) {
+    if (bySection[i] != nullptr) continue;
+    ++unknown;
+    const std::string quoted = "\"" + ComponentList[i].substr(0, 40) + "\"";
+    if (kinds.size() < 3 && std::find(kinds.begin(), kinds.end(), quoted) == kinds.end()) kinds.push_back(quoted);
+  }
+  if (unknown > 0) {
+    std::string list;
+    for (const std::string& k : kinds) list += (list.empty() ? "" : ", ") + k;
+    reasons.push_back(Counted(unknown, "part", "parts") + " of an unknown kind (" + list + ")");
+  }
+  if (!refusedWires_.empty()) {
+    std::string which;
+    for (size_t k = 0; k < refusedWires_.size() && k < 3; ++k)
+      which += (k == 0 ? "" : ", ") + std::to_string(refusedWires_[k]);
+    if (refusedWires_.size() > 3) which += ", ...";
+    reasons.push_back(Counted(refusedWires_.size(), "wire", "wires") + " the connection rules refuse (entry " + which +
+                      ")");
+  }
+  if (read.unreadComponents > 0)
+    reasons.push_back(Counted(read.unreadComponents, "component section", "component sections") +
+                      " past the component count of " + std::to_string(read.componentCount));
+  if (read.unreadWires > 0)
+    reasons.push_back(Counted(read.unreadWires, "wire entry", "wire entries") + " past the wire count of " +
+                      std::to_string(read.nodeCount));
+  if (reasons.empty()) return;
+  loadIncomplete = true;
+  loadIncompleteWhy.clear();
+  for (const std::string& r : reasons) loadIncompleteWhy += (loadIncompleteWhy.empty() ? "" : "; ") + r;
+  scene.runtime().Log("The project was not fully loaded: " + loadIncompleteWhy);
+  if (SaveProject* saver = WorkspaceSaver(scene)) {
+    saver->loadIncomplete = true;
+    saver->loadIncompleteWhy = loadIncompleteWhy;
+  }
 }
 
 bool ProjectBuilder::ReplayWires(Scene& scene, const std::vector<Object*>& bySection) {
@@ -205,10 +258,12 @@ bool ProjectBuilder::ReplayWires(Scene& scene, const std::vector<Object*>& bySec
     for (int32_t j = begin; j < end; ++j)
       seen ^= readAhead(FROM[j], FROMCHILD[j]) ^ readAhead(TARGET[j], TARGETCHILD[j]);
     for (int32_t j = begin; j < end; ++j) {
+      const size_t wiresBefore = scene.CountWithTag("Line");
       if (!press(j, FROM[j], FROMCHILD[j])) return false;
       if (!press(j, TARGET[j], TARGETCHILD[j])) return false;
       if (maker == nullptr) return Fail(scene, "the workspace has no wire maker");
       maker->GenerateLine();
+      if (scene.CountWithTag("Line") == wiresBefore) refusedWires_.push_back(j);
     }
   }
   readAheadSeen_ = seen;  // kept, so the reads ahead are not left out as unused

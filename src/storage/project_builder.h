@@ -27,6 +27,7 @@ namespace tvx {
 class Object;
 class Scene;
 struct ComponentTemplates;
+struct ProjectReadResult;
 
 class ProjectBuilder {
  public:
@@ -46,6 +47,12 @@ class ProjectBuilder {
 
   bool loadFailed = false;
   std::string loadFailure;
+  // The circuit was built, but the file held more than it: parts of an unknown
+  // kind, wires the connection rules refused, sections past the counts. Said in
+  // plain words in loadIncompleteWhy and passed on to the workspace's saver, which
+  // then never writes over the file.
+  bool loadIncomplete = false;
+  std::string loadIncompleteWhy;
 
   // Called right after the project object got its name (the example reader shows
   // the name in a label there).
@@ -72,6 +79,8 @@ class ProjectBuilder {
 
  private:
   bool ReplayWires(Scene& scene, const std::vector<Object*>& bySection);
+  void NoteWhatWasLeftOut(Scene& scene, const ProjectReadResult& read, const std::vector<Object*>& bySection);
+  std::vector<int32_t> refusedWires_;  // wire entries whose presses made no wire
   uintptr_t readAheadSeen_ = 0;  // what the replay's reads ahead saw (see ReplayWires)
 };
 

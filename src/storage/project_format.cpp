@@ -157,6 +157,22 @@ struct What {
   }
 };
 
+// How many tags head + n + ">" with n >= max(from, 0) in plain decimal form stand
+// in `text`: the sections or entries a count of `from` leaves unread.
+size_t CountNumberedFrom(std::string_view text, std::string_view head, int64_t from) {
+  const uint64_t first = from > 0 ? static_cast<uint64_t>(from) : 0;
+  size_t count = 0;
+  for (size_t at = text.find(head); at != std::string_view::npos; at = text.find(head, at + 1)) {
+    size_t k = at + head.size();
+    const size_t digits = k;
+    uint64_t n = 0;
+    while (k < text.size() && k - digits < 11 && text[k] >= '0' && text[k] <= '9') n = n * 10 + (text[k++] - '0');
+    if (k == digits || k == text.size() || text[k] != '>' || (text[digits] == '0' && k - digits > 1)) continue;
+    if (n >= first) ++count;
+  }
+  return count;
+}
+
 // The read plan, stopping at the first failure (recorded in `result.failure`).
 class PlanReader {
  public:
@@ -209,6 +225,9 @@ class PlanReader {
       if (!Into(*node, tags_.targetChild, {"wire", j, "TARGETCHILD"}, w.targetChild)) return;
       d.wires.push_back(std::move(w));
     }
+    const std::string_view text = index_.text();
+    result_.unreadComponents = CountNumberedFrom(text, "<COMPONENT", result_.componentCount);
+    result_.unreadWires = CountNumberedFrom(text.substr(node->begin, node->size()), "<FROM", result_.nodeCount);
   }
 
  private:
@@ -248,7 +267,8 @@ class PlanReader {
 
   std::optional<TextRange> Section(TextRange scope, const Pair& tags, What what) {
     const std::optional<TextRange> r = index_.Lookup(scope, tags.start, tags.end);
-    if (!r) Fail("no " + what.str() + " (" + std::string(tags.start.text) + " ... " + std::string(tags.end.text) + ")");
+    if (!r)
+      Fail(what.str() + " is missing (" + std::string(tags.start.text) + " ... " + std::string(tags.end.text) + ")");
     return r;
   }
   std::optional<std::string_view> Text(TextRange scope, const Pair& tags, What what) {
@@ -259,7 +279,7 @@ class PlanReader {
   std::optional<TextRange> Numbered(TextRange scope, const HeadPair& heads, What what) {
     const std::optional<TextRange> r = index_.LookupNumbered(scope, heads.start, heads.end, what.index);
     if (!r) {
-      Fail("no " + what.str() + " (" + NumberedTag(heads.start.head, what.index) + " ... " +
+      Fail(what.str() + " is missing (" + NumberedTag(heads.start.head, what.index) + " ... " +
            NumberedTag(heads.end.head, what.index) + ")");
     }
     return r;
@@ -351,6 +371,7 @@ class LayoutReader {
       if (read) d.components.push_back(std::move(c));
     }
     if (n > i) return false;
+    result_.unreadComponents = i - static_cast<uint32_t>(std::max<int64_t>(n, 0));
 
     if (!Tag("<NODE>") || !Tag("<NODECOUNT>") || !Tag("</NODECOUNT>")) return false;
     const int64_t m = result_.nodeCount;
@@ -370,6 +391,7 @@ class LayoutReader {
       if (read) d.wires.push_back(std::move(w));
     }
     if (m > j) return false;
+    result_.unreadWires = j - static_cast<uint32_t>(std::max<int64_t>(m, 0));
     if (!Tag("</NODE>") || !Tag("</TRONIVEX>")) return false;
     if (std::memchr(text_.data() + at_, '<', text_.size() - at_) != nullptr) return false;
 

@@ -75,6 +75,10 @@ struct ProjectReadResult {
   bool nameRead = false;       // the project name was read
   bool headerRead = false;     // name, N, M and the camera were read
   std::string failure;         // why the read stopped; empty when everything was read
+  // In a text that was read: component sections and wire entries the counts leave
+  // out (numbered N and above, M and above), which the read passes over.
+  size_t unreadComponents = 0;
+  size_t unreadWires = 0;
   bool ok() const { return failure.empty(); }
 };
 

@@ -60,6 +60,10 @@ void CreateDataPath::Awake() {
   if (!files->DirectoryExists(data)) files->CreateDirectory(data);
   const std::string projects = ProjectsDirectory(data);
   if (!files->DirectoryExists(projects)) files->CreateDirectory(projects);
+  // Saves that died before their commit (a crash, kill -9, a power cut) leave
+  // their temp files here; the stored projects beside them are whole.
+  if (const size_t removed = files->RemoveStaleTempFiles(projects); removed > 0)
+    Log("Removed " + std::to_string(removed) + " unfinished save file" + (removed == 1 ? "" : "s"));
 }
 
 void Projects::Awake() {

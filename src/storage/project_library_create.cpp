@@ -3,6 +3,7 @@
 #include "platform/filesystem.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
+#include "platform/ui.h"
 #include "storage/project_format.h"
 #include "storage/project_library_access.h"
 #include "storage/project_library_panel_sequence.h"
@@ -12,6 +13,10 @@ namespace tvx {
 
 namespace {
 constexpr const char* kNameTaken = "There is already a project named.....";
+
+void Say(const ObjRef& problem, const std::string& text) {
+  if (UiText* label = LabelOf(problem)) label->text = text;
+}
 }  // namespace
 
 void CreateProject::OpenPanel() {
@@ -20,6 +25,7 @@ void CreateProject::OpenPanel() {
   Object* panel = panels->CreateProjectPanel.get();
   if (!panel) return;
   panel->SetActive(true);
+  Say(Problem, "");
   RunPanelOpening(runtime(), object(), panel);
 }
 
@@ -28,11 +34,16 @@ void CreateProject::Create() {
   if (!panels) return;
   const std::string typed = LabelText(panels->CreateProjectName);
   const std::optional<std::string> path = LibraryProjectPath(*this, std::string(TrimWhiteSpace(typed)));
-  if (!path) return;
-  if (runtime().platform().files->FileExists(*path)) {
-    Log(kNameTaken);
+  if (!path) {
+    Say(Problem, "That name cannot be used: it may not contain / \\ < or >, nor be \".\" or \"..\".");
     return;
   }
+  if (runtime().platform().files->FileExists(*path)) {
+    Log(kNameTaken);
+    Say(Problem, "There is already a project with that name.");
+    return;
+  }
+  Say(Problem, "");
   Runtime* rt = &runtime();
   RunPanelClosing(runtime(), object(), panels->CreateProjectPanel,
                   [rt, path = *path, typed] { WriteNewProject(*rt, path, typed); });

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/behaviour.h"
+#include "platform/object_ref.h"
 
 namespace tvx {
 
@@ -12,10 +13,13 @@ class Runtime;
 
 class CreateProject : public Behaviour {
  public:
-  void OpenPanel();  // the name label keeps whatever it held
+  ObjRef Problem;  // a text label in the panel saying, in plain words, why a name was refused
+
+  void OpenPanel();  // the name label keeps whatever it held; the problem line is cleared
   // The file is named by the typed name without surrounding white space; the name
   // inside the file is the name as typed. A name already taken, or one that would
-  // leave the projects directory, is refused with a log line and the panel stays.
+  // leave the projects directory, is refused with a log line and the panel stays,
+  // saying why on its problem line.
   void Create();
   void Cancel();
 

@@ -132,6 +132,10 @@ Object* AddCreatePanel(Scene& scene, Object* canvas, ObjRef& nameLabel) {
   auto* input = name->Add<UiTextInput>();
   input->placeholder = "Project name";
   nameLabel = name;
+  panel->Get<CreateProject>()->Problem =
+      UiLabel(scene, "CreateProblem", panel, {0.5f, 1}, {0.5f, 1}, {0, -206}, {640, 28}, "", 19, UiText::Align::Center,
+              Color{1.0f, 0.62f, 0.55f, 1})
+          ->object();
 
   MakeUiButton(panel, "CreateCancelButton", "Cancel", {0.5f, 0}, {1, 0}, {-10, 36}, {240, 64}, kPlain,
                CallOn(panel, &CreateProject::Cancel));

@@ -6,7 +6,7 @@ namespace tvx {
 
 bool IsAcceptableProjectName(const std::string& name) {
   if (name == "." || name == "..") return false;
-  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
+  return name.find_first_of(std::string_view("/\\\0<>", 5)) == std::string::npos;
 }
 
 std::string ProjectsDirectory(const std::string& dataDir) {
@@ -27,6 +27,14 @@ std::optional<std::string> ProjectFilePath(const std::string& dataDir, const std
     return std::nullopt;
   }
   return path;
+}
+
+bool IsInProjectsDirectory(const std::string& dataDir, const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path file = fs::path(path).lexically_normal();
+  fs::path parent = fs::path(ProjectsDirectory(dataDir)).lexically_normal();
+  if (!parent.has_filename()) parent = parent.parent_path();
+  return file.has_filename() && file.parent_path() == parent;
 }
 
 }  // namespace tvx

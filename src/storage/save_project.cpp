@@ -11,9 +11,15 @@
 #include "simulation/pin_records.h"
 #include "storage/project_component_list.h"
 #include "storage/project_format.h"
+#include "storage/project_paths.h"
 #include "wiring/line.h"
 
 namespace tvx {
+
+SaveProject* WorkspaceSaver(Scene& scene) {
+  Object* holder = scene.Find(kSaveProjectObjectName);
+  return holder != nullptr ? holder->Get<SaveProject>() : nullptr;
+}
 
 bool SaveProject::Fail(std::string_view why) {
   saveFailure = why;
@@ -21,9 +27,19 @@ bool SaveProject::Fail(std::string_view why) {
   return false;
 }
 
+bool SaveProject::SavesOverOpenedFile() const {
+  const FileSystem* files = runtime().platform().files;
+  return !openedPath.empty() && files != nullptr && IsInProjectsDirectory(files->DataDir(), openedPath);
+}
+
 bool SaveProject::Save() {
+  ++saveAttempts;
   saveFailure.clear();
-  if (loadFailed) return Fail("it did not load (" + loadFailure + "), so its file is kept as it was");
+  saveNotice.clear();
+  if (loadFailed && copyName_.empty())
+    return Fail("it did not load (" + loadFailure + "), so its file is kept as it was");
+  if (loadIncomplete && copyName_.empty() && SavesOverOpenedFile())
+    return Fail("not everything in its file could be loaded (" + loadIncompleteWhy + "), so its file is kept as it was");
   // 1. Number the components so that wire ends can name them by section number.
   Object* controller = scene().Find("Controller");
   const int received = controller != nullptr ? controller->SendMessage("FindComponents") : 0;
@@ -33,12 +49,72 @@ bool SaveProject::Save() {
   return GenerateOutput();
 }
 
+bool SaveProject::SaveAsCopy() {
+  FileSystem* files = runtime().platform().files;
+  Object* project = scene().FindWithTag("Project");
+  if (files == nullptr || project == nullptr) return Fail("the workspace cannot save");
+  const std::string base = project->name();
+  const std::optional<std::string> name = FreeCopyName(base, [&](const std::string& candidate) {
+    const std::optional<std::string> path = ProjectFilePath(files->DataDir(), candidate);
+    return !path || files->FileExists(*path);
+  });
+  if (!name) return Fail("no name for a copy of \"" + base + "\" is free");
+  copyName_ = *name;
+  const bool saved = Save();
+  copyName_.clear();
+  if (!saved) return false;
+  // The copy holds everything the workspace shows: from now on it is the file.
+  loadFailed = false;
+  loadFailure.clear();
+  loadIncomplete = false;
+  loadIncompleteWhy.clear();
+  saveNotice = "Saved as \"" + *name + "\".";
+  return true;
+}
+
 bool SaveProject::SaveBeforeLeaving() {
   if (loadFailed) {
     Log("Leaving without saving: the project did not load (" + loadFailure + "), so its file is kept as it was");
     return true;
   }
+  if (loadIncomplete && SavesOverOpenedFile()) {
+    Log("Leaving without saving: not everything in its file could be loaded (" + loadIncompleteWhy +
+        "), so its file is kept as it was");
+    return true;
+  }
   return Save();
+}
+
+std::optional<std::string> SaveProject::Destination(FileSystem& files, const std::string& name) {
+  const std::string& data = files.DataDir();
+  if (copyName_.empty() && SavesOverOpenedFile()) {
+    // Something else wrote the file since this workspace read or saved it: both
+    // versions are kept, this one beside the other.
+    const std::optional<FileStamp> now = openedStamp ? files.Stamp(openedPath) : std::nullopt;
+    if (!now || *now == *openedStamp) return openedPath;
+    copyName_ = FreeCopyName(name, [&](const std::string& candidate) {
+                  const std::optional<std::string> path = ProjectFilePath(data, candidate);
+                  return !path || files.FileExists(*path);
+                }).value_or(std::string());
+    if (copyName_.empty()) {
+      Fail("its file was changed elsewhere and no name for a copy is free");
+      return std::nullopt;
+    }
+    saveNotice = "\"" + name + "\" was changed elsewhere since it was opened, so this version was saved as \"" +
+                 copyName_ + "\".";
+  }
+  const std::string& wanted = copyName_.empty() ? name : copyName_;
+  std::optional<std::string> path = ProjectFilePath(data, wanted);
+  if (!path) {
+    Fail("the name \"" + wanted + "\" cannot be a file name");
+    return std::nullopt;
+  }
+  // A new project never replaces one that is there already.
+  if (files.FileExists(*path)) {
+    Fail("there is already a project named \"" + wanted + "\"");
+    return std::nullopt;
+  }
+  return path;
 }
 
 bool SaveProject::GenerateOutput() {
@@ -113,15 +189,20 @@ bool SaveProject::Generate(bool namesRead) {
   if (files == nullptr) return Fail("there is no file system");
   Object* project = Project.get();
   if (project == nullptr) return Fail("there is no project object");
-  const std::optional<std::string> path = ProjectFilePath(files->DataDir(), project->name());
-  if (!path) return Fail("the name \"" + project->name() + "\" cannot be a file name");
+  // A copy made here (SaveAsCopy, or a file changed elsewhere) only lasts this save.
+  const bool askedForCopy = !copyName_.empty();
+  const std::optional<std::string> path = Destination(*files, project->name());
+  const std::string copyName = copyName_;
+  if (!askedForCopy) copyName_.clear();
+  if (!path) return false;
 
   // Everything is gathered before the file is begun, so a component without a type
   // name stops the save before anything is written. The document keeps its lists
   // from one save to the next: a large project is not gathered into fresh memory
   // every time.
   ProjectDocument& document = document_;
-  document.name = project->name();
+  // A copy carries its own name inside, as every file the writer makes.
+  document.name = copyName.empty() ? project->name() : copyName;
   Object* cameraObject = scene().Find("Main Camera");
   if (cameraObject == nullptr) cameraObject = scene().MainCameraObject();
   const Camera* camera = cameraObject != nullptr ? cameraObject->Get<Camera>() : nullptr;
@@ -168,6 +249,12 @@ bool SaveProject::Generate(bool namesRead) {
   WriteProjectLines(document, [&](std::string_view line) { allWritten = file->Write(line) && allWritten; });
   if (!allWritten) return Fail("writing " + *path + " failed");
   if (!file->Commit()) return Fail("replacing " + *path + " failed");
+  if (!copyName.empty()) {
+    project->SetName(copyName);
+    if (!saveNotice.empty()) Log(saveNotice);
+  }
+  openedPath = *path;
+  openedStamp = files->Stamp(*path);
   Log("OK");
   return true;
 }

@@ -6,18 +6,29 @@
 // component without a type name, a wire whose ends cannot be resolved, a write
 // error, a project name that is refused as a file name) leaves the old file as it
 // was, and Save returns false so the caller stays in the workspace.
+//
+// Where it goes: a project opened from a file of the projects directory is saved
+// back into that very file, whatever name it carries inside. Anything else (an
+// example, a file opened from elsewhere) becomes a new project
+// Projects/<name>.tronivexprj, never over an existing one. A file that changed on
+// disk since it was opened (a second instance of the app saved it, say) is not
+// overwritten: this version is saved beside it as "<name> (2)" and saveNotice
+// says so. A workspace that did not load the whole file never saves over it.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/filesystem.h"
 #include "platform/object_ref.h"
 #include "storage/project_format.h"
 
 namespace tvx {
 
 class AtomicTextFile;
+class Scene;
 
 // The name of the workspace object that carries the SaveProject.
 inline constexpr std::string_view kSaveProjectObjectName = "SaveProject";
@@ -39,7 +50,29 @@ class SaveProject : public Behaviour {
   // way out of the workspace leaves without saving (SaveBeforeLeaving).
   bool loadFailed = false;
   std::string loadFailure;  // why the load failed
+  // Set by the loader when the circuit was built but the file holds more than it:
+  // parts of an unknown kind, wires the connection rules refused, sections past
+  // the counts. The workspace runs, but saving over the file would drop those, so
+  // only a save elsewhere (a copy) is allowed.
+  bool loadIncomplete = false;
+  std::string loadIncompleteWhy;
   std::string saveFailure;  // why the last save stored nothing; empty after a good one
+
+  // The file the workspace came from and its stamp when it was read; after each
+  // good save, the file written and its stamp then. Empty for an example.
+  std::string openedPath;
+  std::optional<FileStamp> openedStamp;
+  // Plain words for the user about the last good save when it did not go where
+  // expected (saved as a copy); empty otherwise.
+  std::string saveNotice;
+  uint64_t saveAttempts = 0;  // every call of Save, so a watcher can tell a new outcome
+
+  // Saves what loaded as a new project "<name> (2)" (the first free number) and
+  // makes that the workspace's file from then on: the safe way to keep the work of
+  // a workspace that did not load fully. Returns false when nothing was stored.
+  bool SaveAsCopy();
+  // Whether saving would write over the file the workspace came from.
+  bool SavesOverOpenedFile() const;
 
   // The whole save: numbering, counting, wire ends, writing. Returns false when
   // nothing was stored (the old file is kept).
@@ -63,6 +96,10 @@ class SaveProject : public Behaviour {
 
  private:
   bool Fail(std::string_view why);
+  // Where this save goes, or none (saveFailure says why). `copyName` asks for a
+  // new project of that name instead.
+  std::optional<std::string> Destination(FileSystem& files, const std::string& name);
+  std::string copyName_;  // set while SaveAsCopy saves
   // GENERATE; with `namesRead` the wire entries are endNames_, whose names FindLine
   // and FindTarget read in this same save while they held the objects anyway,
   // instead of reading every end's name again.
@@ -71,5 +108,8 @@ class SaveProject : public Behaviour {
   std::vector<WireRecord> endNames_;  // per entry of Lines: the names of its four ends
   ProjectDocument document_;          // what the last save wrote; its lists are reused
 };
+
+// The workspace's SaveProject, or null when the scene has none.
+SaveProject* WorkspaceSaver(Scene& scene);
 
 }  // namespace tvx

@@ -78,6 +78,17 @@ class AppFlow : public ::testing::Test {
     Rect r = ScreenRectOf(o, *runtime);
     TapScreen({r.x + r.w / 2, r.y + r.h / 2});
   }
+  // Starts the app and opens the first project of the all-projects list, as a user does.
+  void StartAndOpenTheFirstProject() {
+    Start();
+    StepUntilScene(kMainMenuScene);
+    Steps(1);
+    TapUi("AllProjectsList/Content/ProjectEntry");
+    Steps(12);
+    TapUi("OpenButton");
+    StepUntilScene(kWorkspaceScene, 30);
+    Steps(1);
+  }
   Vec2 ScreenOf(Object* worldObject) { return MainCamera(scene())->WorldToScreen(worldObject->WorldPosition()); }
   std::vector<std::string> EntryLabels(const std::string& listPath) {
     std::vector<std::string> out;
@@ -216,22 +227,40 @@ TEST_F(AppFlow, ListsShowEveryProjectAndTheFiveNewest) {
                                       "ProjectEntry:c", "CreateEntry"}));
 }
 
-TEST_F(AppFlow, CreatingWithAnExistingNameChangesNothing) {
+TEST_F(AppFlow, CreatingWithAnExistingOrRefusedNameChangesNothingAndSaysWhy) {
   WriteProjectFile("Lamp", 50);
   const std::string before = Read(ProjectPath("Lamp"));
   Start();
   StepUntilScene(kMainMenuScene);
   Steps(1);
-  TapUi("NewProjectButton");
-  Steps(12);
-  runtime->PushText(" Lamp");
-  Steps(1);
-  TapUi("CreateButton");
-  Steps(30);
-  EXPECT_EQ(runtime->sceneIndex(), kMainMenuScene);
+  const struct {
+    const char* typed;
+    const char* said;
+  } cases[] = {
+      {" Lamp", "There is already a project with that name."},
+      {"a<b", "That name cannot be used: it may not contain / \\ < or >, nor be \".\" or \"..\"."},
+      {"..", "That name cannot be used: it may not contain / \\ < or >, nor be \".\" or \"..\"."},
+  };
+  for (const auto& c : cases) {
+    TapUi("NewProjectButton");
+    Steps(12);
+    EXPECT_EQ(Need("CreatePanel/CreateProblem")->Get<UiText>()->text, "") << c.typed;
+    Need("CreatePanel/CreateProjectName")->Get<UiText>()->text.clear();
+    runtime->PushText(c.typed);
+    Steps(1);
+    TapUi("CreateButton");
+    Steps(30);
+    EXPECT_EQ(runtime->sceneIndex(), kMainMenuScene) << c.typed;
+    EXPECT_TRUE(Need("CreatePanel")->activeInHierarchy()) << c.typed;  // the panel stays open
+    EXPECT_EQ(Need("CreatePanel/CreateProblem")->Get<UiText>()->text, c.said) << c.typed;
+    TapUi("CreateCancelButton");
+    Steps(12);
+  }
   EXPECT_EQ(LogCount("There is already a project named....."), 1);
   EXPECT_EQ(Read(ProjectPath("Lamp")), before);
-  EXPECT_TRUE(Need("CreatePanel")->activeInHierarchy());  // the panel stays open
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(dir.path() + "/Projects")) files.push_back(e.path().filename());
+  EXPECT_EQ(files, std::vector<std::string>{"Lamp.tronivexprj"});
 }
 
 TEST_F(AppFlow, DeletingTheOnlyProjectLeavesThePlaceholders) {
@@ -252,14 +281,7 @@ TEST_F(AppFlow, DeletingTheOnlyProjectLeavesThePlaceholders) {
 
 TEST_F(AppFlow, OpeningAProjectAndLeavingWhilePausedKeepsTheMenuAlive) {
   WriteProjectFile("Clock", 10);
-  Start();
-  StepUntilScene(kMainMenuScene);
-  Steps(1);
-  TapUi("AllProjectsList/Content/ProjectEntry");
-  Steps(12);
-  TapUi("OpenButton");
-  StepUntilScene(kWorkspaceScene, 30);
-  Steps(1);
+  StartAndOpenTheFirstProject();
   EXPECT_EQ(scene().FindWithTag("Project")->name(), "Clock");
   TapUi("PauseControl/PauseButton");
   EXPECT_EQ(runtime->timeScale(), 0);
@@ -292,6 +314,80 @@ TEST_F(AppFlow, BundledExamplesListAndOpenOfflineWithoutQuitting) {
   runtime->PushKeyDown(Key::Escape);  // leaves without saving
   StepUntilScene(kMainMenuScene, 3);
   EXPECT_FALSE(fs::exists(dir.path() + "/Projects") && !fs::is_empty(dir.path() + "/Projects"));
+}
+
+}  // namespace
+}  // namespace tvx
+
+namespace tvx {
+namespace {
+
+// A project holding a part this version does not know: it opens with a card that
+// says what was left out; Home leaves without touching the file; "Keep a copy"
+// stores what loaded as a project of its own. Temp files of a dead save are
+// gone from the menu and the disk.
+TEST_F(AppFlow, AProjectThatDidNotOpenFullyIsShownAndKeptAsACopy) {
+  fs::create_directories(dir.path() + "/Projects");
+  const std::string text =
+      "<TRONIVEX>\n<PROJECTNAME>\nFuture\n</PROJECTNAME>\n<COMPONENTCOUNT>\n2\n</COMPONENTCOUNT>\n<NODECOUNT>\n0\n"
+      "</NODECOUNT>\n<CAMERA>\n<POSX>\n0\n</POSX>\n<POSY>\n0\n</POSY>\n<POSZ>\n0\n</POSZ>\n<orthographicSize>\n15\n"
+      "</orthographicSize>\n</CAMERA>\n<COMPONENT0>\n<TYPE>\nQuantumGate\n</TYPE>\n<POSX>\n0\n</POSX>\n<POSY>\n0\n"
+      "</POSY>\n<POSZ>\n0\n</POSZ>\n</COMPONENT0>\n<COMPONENT1>\n<TYPE>\nNOT\n</TYPE>\n<POSX>\n4\n</POSX>\n<POSY>\n0\n"
+      "</POSY>\n<POSZ>\n0\n</POSZ>\n</COMPONENT1>\n<NODE>\n<NODECOUNT>\n0\n</NODECOUNT>\n</NODE>\n</TRONIVEX>\n";
+  std::ofstream(ProjectPath("Future")) << text;
+  // Left by a save whose process is long gone.
+  std::ofstream(ProjectPath("Future") + ".tmp-999999999-0") << "<TRONIVEX>\n<PROJ";
+  Start();
+  StepUntilScene(kMainMenuScene);
+  Steps(1);
+  EXPECT_EQ(EntryLabels("AllProjectsList"),
+            (std::vector<std::string>{"Gap", "ProjectEntry:Future", "CreateEntry"}));
+  EXPECT_FALSE(fs::exists(ProjectPath("Future") + ".tmp-999999999-0"));
+
+  TapUi("AllProjectsList/Content/ProjectEntry");
+  Steps(12);
+  TapUi("OpenButton");
+  StepUntilScene(kWorkspaceScene, 30);
+  Steps(1);
+  EXPECT_EQ(Need("ProjectNoticeCard/Title")->Get<UiText>()->text, "Not everything in this project could be opened");
+  EXPECT_NE(Need("ProjectNoticeCard/Message")->Get<UiText>()->text.find("1 part of an unknown kind (\"QuantumGate\")"),
+            std::string::npos);
+  EXPECT_TRUE(Need("ProjectNoticeCard/KeepACopyButton")->activeInHierarchy());
+
+  Place("Buffer");
+  TapUi("ProjectNoticeCard/KeepACopyButton");
+  EXPECT_EQ(Read(ProjectPath("Future")), text);
+  const std::string copy = Read(ProjectPath("Future (2)"));
+  EXPECT_NE(copy.find("<PROJECTNAME>\nFuture (2)\n</PROJECTNAME>"), std::string::npos);
+  EXPECT_NE(copy.find("Buffer"), std::string::npos);
+  EXPECT_EQ(Need("WorkspaceCanvas/ProjectName")->Get<UiText>()->text, "Future (2)");
+  EXPECT_EQ(Need("ProjectNoticeCard/Title")->Get<UiText>()->text, "Copy kept");
+
+  // From now on the workspace saves into the copy; the original stays as it was.
+  Place("NOT");
+  TapUi("WorkspaceCanvas/HomeButton");
+  StepUntilScene(kMainMenuScene, 3);
+  EXPECT_EQ(Read(ProjectPath("Future")), text);
+  const std::string left = Read(ProjectPath("Future (2)"));
+  EXPECT_NE(left, copy);
+  EXPECT_NE(left.find("<TYPE>\nNOT\n</TYPE>"), std::string::npos);
+}
+
+// A save that stores nothing keeps the user in the workspace and says why.
+TEST_F(AppFlow, AFailedSaveIsShownAndTheWorkspaceStays) {
+  WriteProjectFile("Lamp", 10);
+  StartAndOpenTheFirstProject();
+  EXPECT_FALSE(Need("ProjectNoticeCard")->activeSelf());
+  // The file turned into a folder under the app: nothing can replace it.
+  fs::remove(ProjectPath("Lamp"));
+  fs::create_directories(ProjectPath("Lamp"));
+  TapUi("WorkspaceCanvas/HomeButton");
+  Steps(2);
+  EXPECT_EQ(runtime->sceneIndex(), kWorkspaceScene);
+  EXPECT_EQ(Need("ProjectNoticeCard/Title")->Get<UiText>()->text, "The project was not saved");
+  EXPECT_NE(Need("ProjectNoticeCard/Message")->Get<UiText>()->text.find("failed"), std::string::npos);
+  TapUi("ProjectNoticeCard/CloseNoticeButton");
+  EXPECT_FALSE(Need("ProjectNoticeCard")->activeSelf());
 }
 
 }  // namespace

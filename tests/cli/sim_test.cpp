@@ -1,9 +1,12 @@
 // tronivex-sim run as a user runs it: arguments in, stdout, stderr and exit status out.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,11 +35,13 @@ std::string Quote(const std::string& arg) {
   return q + "'";
 }
 
-Result Sim(const TempDir& dir, const std::vector<std::string>& args) {
+// `stdoutTo`, when given, takes the standard output instead of the pipe.
+Result Sim(const TempDir& dir, const std::vector<std::string>& args, const std::string& stdoutTo = "") {
   std::string command = Quote(TRONIVEX_SIM_BINARY);
   for (const std::string& a : args) command += " " + Quote(a);
   const std::string errFile = dir / "stderr.txt";
   command += " 2>" + Quote(errFile);
+  if (!stdoutTo.empty()) command += " >" + Quote(stdoutTo);
   Result r;
   FILE* pipe = ::popen(command.c_str(), "r");
   char buffer[4096];
@@ -98,6 +103,54 @@ TEST(Sim, TapsWireInTheGivenModeAndSaveKeepsTheWire) {
   // Without the mode the taps select nothing.
   const Result none = Sim(dir, {"--frames", "3", "--tap", "3/Out@1", "--tap", "4/A@1", "--probe", "4/Y", file});
   EXPECT_EQ(none.out, "4/Y=1\n");
+}
+
+// Where --save writes: into the opened file when it lies in DIR/Projects (whatever
+// name it holds), else a new project DIR/Projects/NAME, never over one that is there;
+// and never over a file the run could not load fully.
+TEST(Sim, SaveGoesToTheOpenedFileOrANewProjectAndNeverDropsAnything) {
+  TempDir dir;
+  const std::string data = dir / "data";
+  std::filesystem::create_directories(data + "/Projects");
+  std::string future = Circuit("Future");
+  future.replace(future.find("HighConstant"), 12, "QuantumSource");  // a kind from a newer version
+  const std::string inside = WriteFile(dir, "data/Projects/Demo copy.tronivexprj", Circuit("Demo"));
+  const std::string futureInside = WriteFile(dir, "data/Projects/Future.tronivexprj", future);
+  std::string later = future;
+  later.replace(later.find("Future"), 6, "Later");
+  const struct {
+    const char* name;
+    std::string file;
+    int status;
+    const char* written;  // the file under DIR/Projects that must hold the saved circuit, or ""
+  } cases[] = {
+      {"outside: a new project", WriteFile(dir, "demo.tronivexprj", Circuit("Demo")), 0, "Demo"},
+      {"outside again: that project is there now", dir / "demo.tronivexprj", 1, ""},
+      {"inside: the opened file", inside, 0, "Demo copy"},
+      {"inside, not fully loaded: refused", futureInside, 1, ""},
+      {"outside, not fully loaded: a new project", WriteFile(dir, "later.tronivexprj", later), 0, "Later"},
+  };
+  for (const auto& c : cases) {
+    const std::string before = Slurp(c.file);
+    const Result r = Sim(dir, {"--frames", "2", "--data-dir", data, "--probe", "1/Y", "--save", c.file});
+    EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+    if (c.status != 0) {
+      EXPECT_EQ(Lines(r.err), 1u) << c.name << ": " << r.err;
+      EXPECT_EQ(Slurp(c.file), before) << c.name;
+      continue;
+    }
+    EXPECT_EQ(r.out, "1/Y=1\n") << c.name;
+    const ProjectReadResult read = ReadProjectText(Slurp(data + "/Projects/" + c.written + ".tronivexprj"));
+    EXPECT_TRUE(read.ok()) << c.name << ": " << read.failure;
+  }
+  EXPECT_EQ(Slurp(futureInside), future);
+  // The copy holds the name it held, in the file it came from; nothing else appeared.
+  EXPECT_EQ(ReadProjectText(Slurp(inside)).document.name, "Demo");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(data + "/Projects")) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Demo copy.tronivexprj", "Demo.tronivexprj", "Future.tronivexprj",
+                                             "Later.tronivexprj"}));
 }
 
 TEST(Sim, PauseFreezesClocksUntilResumed) {
@@ -186,11 +239,110 @@ TEST(Sim, BadUsageExitsTwo) {
       {"--probe", "0", file},
       {"--probe", "9/Out", file},  // names no pin of the loaded project
       {"--press", "9@1", file},
+      {"--dt", "nan", file},
+      {"--dt", "inf", file},
+      {"--dt", "-0.1", file},
+      {"--fixed-dt", "nan", file},
+      {"--fixed-dt", "-inf", file},
+      {"--fixed-dt", "0", file},
+      {"--frames", "nan", file},
+      {"--frames", "1e3", file},
+      {"--frames", "99999999999999999999999", file},
   };
   for (const auto& args : cases) {
     const Result r = Sim(dir, args);
     EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
     EXPECT_NE(r.err.find("tronivex-sim: "), std::string::npos);
+  }
+}
+
+TEST(Sim, HelpPrintsTheUsageToStdout) {
+  TempDir dir;
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"--frames", "3", "-h", "x.tronivexprj"}}) {
+    const Result r = Sim(dir, args);
+    EXPECT_EQ(r.status, 0) << args[0];
+    EXPECT_EQ(r.out.rfind("usage: tronivex-sim [options] PROJECT_FILE\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("  --log             copy the debug log to stderr\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "") << args[0];
+  }
+}
+
+TEST(Sim, OutputThatCannotBeWrittenExitsOneWithOneLine) {
+  TempDir dir;
+  const std::string file = WriteFile(dir, "demo.tronivexprj", Circuit());
+  std::filesystem::create_directory(dir / "a directory");
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string stdoutTo;
+  } cases[] = {
+      {"probes to a full disk", {"--frames", "2", "--probe", "0/Out", file}, "/dev/full"},
+      {"trace to a full disk", {"--frames", "500", "--probe", "0/Out", "--trace", file}, "/dev/full"},
+      {"usage to a full disk", {"--help"}, "/dev/full"},
+      {"vcd in a missing directory", {"--frames", "2", "--vcd", dir / "missing/out.vcd", file}, ""},
+      {"vcd naming a directory", {"--frames", "2", "--vcd", dir / "a directory", file}, ""},
+      {"vcd to a full disk", {"--frames", "2", "--vcd", "/dev/full", file}, ""},
+  };
+  for (const auto& c : cases) {
+    const Result r = Sim(dir, c.args, c.stdoutTo);
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(Lines(r.err), 1u) << c.name << ": " << r.err;
+    EXPECT_EQ(r.err.rfind("tronivex-sim: cannot write ", 0), 0u) << c.name << ": " << r.err;
+  }
+}
+
+// However long a frame is said to take, it catches up at most a third of a second:
+// a 10 Hz clock toggles a few times a frame instead of the run never ending.
+TEST(Sim, HugeFrameTimeStillReturns) {
+  TempDir dir;
+  ProjectDocument d;
+  d.name = "Clock";
+  d.components = {{"PulseGen10Hz", 0, 0, 0}};
+  const std::string file = WriteFile(dir, "clock.tronivexprj", ProjectText(d));
+  const std::string vcd = dir / "out.vcd";
+  for (const char* dt : {"1e20", "1e308", "0.5"}) {
+    const Result r = Sim(dir, {"--frames", "3", "--dt", dt, "--fixed-dt", "1e-300", "--probe", "0/Out", "--trace",
+                               "--vcd", vcd, file});
+    ASSERT_EQ(r.status, 0) << dt << ": " << r.err;
+    EXPECT_EQ(Lines(r.out), 4u) << dt << ": " << r.out;
+    // Time stamps ("#<microseconds>" lines) stay within one second: three frames of 1/3 s.
+    std::istringstream text(Slurp(vcd));
+    long long last = -1;
+    for (std::string line; std::getline(text, line);)
+      if (!line.empty() && line[0] == '#') last = std::max(last, std::stoll(line.substr(1)));
+    EXPECT_GT(last, 0) << dt;
+    EXPECT_LE(last, 1000000) << dt;
+  }
+}
+
+// A settings or preferences file that is not a small regular file is ignored with
+// one line, and the run goes on with the defaults.
+TEST(Sim, UnreadableSettingsAreIgnoredWithOneLine) {
+  TempDir dir;
+  const std::string file = WriteFile(dir, "demo.tronivexprj", Circuit());
+  const Result plain = Sim(dir, {"--frames", "2", "--probe", "1/Y", file});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const struct {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+  } kinds[] = {
+      {"a directory", [](const std::string& p) { std::filesystem::create_directory(p); }},
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+      {"too large", [](const std::string& p) { std::ofstream(p) << std::string((1 << 20) + 1, ' ') << "{}"; }},
+  };
+  int n = 0;
+  for (const char* name : {"settings.json", "preferences.json"}) {
+    for (const auto& kind : kinds) {
+      const std::string data = dir / ("data" + std::to_string(n++));
+      std::filesystem::create_directory(data);
+      kind.make(data + "/" + name);
+      const Result r = Sim(dir, {"--frames", "2", "--data-dir", data, "--probe", "1/Y", file});
+      EXPECT_EQ(r.status, 0) << name << " " << kind.name << ": " << r.err;
+      EXPECT_EQ(r.out, plain.out) << name << " " << kind.name;
+      EXPECT_EQ(Lines(r.err), 1u) << name << " " << kind.name << ": " << r.err;
+      EXPECT_NE(r.err.find(data + "/" + name), std::string::npos) << r.err;
+    }
   }
 }
 

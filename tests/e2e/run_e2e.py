@@ -12,6 +12,7 @@ line "e2e: N passed, M failed"; exits 1 on any failure."""
 import argparse
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -202,6 +203,16 @@ def read_project(data_dir, name):
         start = text.index("<%s>" % t) + len(t) + 2
         return text[start:text.index("</%s>" % t, start)].strip()
     return text, tag
+
+
+def read_file(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def types_in(text):
+    """The component types of a project text, in section order."""
+    return [text[m.end():text.index("</TYPE>", m.end())].strip() for m in re.finditer(r"<TYPE>", text)]
 
 
 def looks_lit(rgb):
@@ -602,10 +613,65 @@ def scenario_screenshots_of_every_scene(s):
 scenario_screenshots_of_every_scene.preferences = {"OpenCount": 4}
 
 
+def project_text(name, types):
+    """A project file as the writer lays it out, components in a row, no wires."""
+    lines = ["<TRONIVEX>", "<PROJECTNAME>", name, "</PROJECTNAME>", "<COMPONENTCOUNT>", str(len(types)),
+             "</COMPONENTCOUNT>", "<NODECOUNT>", "0", "</NODECOUNT>", "<CAMERA>", "<POSX>", "0", "</POSX>", "<POSY>",
+             "0", "</POSY>", "<POSZ>", "-10", "</POSZ>", "<orthographicSize>", "15", "</orthographicSize>", "</CAMERA>"]
+    for i, t in enumerate(types):
+        lines += ["<COMPONENT%d>" % i, "<TYPE>", t, "</TYPE>", "<POSX>", str(6 * i - 6), "</POSX>", "<POSY>", "0",
+                  "</POSY>", "<POSZ>", "0", "</POSZ>", "</COMPONENT%d>" % i]
+    lines += ["<NODE>", "<NODECOUNT>", "0", "</NODECOUNT>", "</NODE>", "</TRONIVEX>"]
+    return "\n".join(lines) + "\n"
+
+
+def open_from_menu(ui, name):
+    menu_ready(ui)
+    ui.click(path="AllProjectsList/Content/ProjectEntry", text=name, settle=True)
+    ui.find(path="OpenPanel/OpenProjectName", text=name)
+    ui.click(path="OpenPanel/OpenButton", settle=True)
+    ui.wait_scene(2, timeout=20)
+    time.sleep(0.8)
+
+
+def scenario_saving_goes_to_the_opened_file_and_nothing_is_dropped(s):
+    ui = s.ui
+    original = read_file(os.path.join(s.data, "Projects", "Adder.tronivexprj"))
+    # A backup made by copying the file: saving the copy never touches the original.
+    open_from_menu(ui, "Adder copy")
+    place(ui, "NOT", (WIDTH // 2, HEIGHT // 2 + 200))
+    ui.click(path="WorkspaceCanvas/HomeButton")
+    menu_ready(ui)
+    expect(read_file(os.path.join(s.data, "Projects", "Adder.tronivexprj")) == original, "the original changed")
+    copy = types_in(read_file(os.path.join(s.data, "Projects", "Adder copy.tronivexprj")))
+    expect(len(copy) == 3, "the copy holds %r" % copy)
+
+    # A project from a newer version: the card says so; the file stays as it was.
+    future = read_file(os.path.join(s.data, "Projects", "Future.tronivexprj"))
+    open_from_menu(ui, "Future")
+    ui.find(path="ProjectNoticeCard/Title", text="Not everything in this project could be opened", timeout=5)
+    s.shot("project-not-fully-opened.png")
+    ui.click(path="ProjectNoticeCard/KeepACopyButton")
+    ui.find(path="ProjectNoticeCard/Title", text="Copy kept", timeout=5)
+    ui.key("Escape")
+    menu_ready(ui)
+    expect(read_file(os.path.join(s.data, "Projects", "Future.tronivexprj")) == future, "Future was saved over")
+    kept = types_in(read_file(os.path.join(s.data, "Projects", "Future (2).tronivexprj")))
+    expect(kept == ["AND"], "the copy holds %r" % kept)
+
+
+scenario_saving_goes_to_the_opened_file_and_nothing_is_dropped.projects = {
+    "Adder": project_text("Adder", ["XOR", "AND"]),
+    "Adder copy": project_text("Adder", ["XOR", "AND"]),
+    "Future": project_text("Future", ["AND", "QuantumGate"]),
+}
+
+
 SCENARIOS = [scenario_build_and_save_a_circuit, scenario_window_close_saves_the_workspace,
              scenario_wheel_zooms_about_the_cursor_and_right_drag_pans, scenario_every_kind_can_be_placed,
              scenario_open_an_example_and_go_home, scenario_reopen_a_project_from_the_recent_list,
-             scenario_delete_mode_removes_a_wire_at_its_input_pin, scenario_screenshots_of_every_scene]
+             scenario_delete_mode_removes_a_wire_at_its_input_pin, scenario_screenshots_of_every_scene,
+             scenario_saving_goes_to_the_opened_file_and_nothing_is_dropped]
 
 
 def main():
@@ -630,6 +696,10 @@ def main():
             if args.only and name not in args.only:
                 continue
             session = Session(args.app, display.name, args.artefacts, args.screenshots)
+            for project, text in getattr(scenario, "projects", {}).items():  # as a user left them
+                os.makedirs(os.path.join(session.data, "Projects"), exist_ok=True)
+                with open(os.path.join(session.data, "Projects", project + ".tronivexprj"), "w") as f:
+                    f.write(text)
             session.start(getattr(scenario, "preferences", None))
             try:
                 scenario(session)

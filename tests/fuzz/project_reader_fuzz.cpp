@@ -1,9 +1,11 @@
 // libFuzzer target for the project reader. Each input is taken as a project file:
 //  - the tag index must answer every lookup exactly like the plain search;
 //  - the read plan and the build on a workspace must never crash, leak or hang;
-//  - a circuit that did build must save, and what it saves must read back with
-//    the same number of components and wires (unless the project name holds a
-//    "<": values are not escaped, so such a name can shadow later tags).
+//  - nothing the input held is dropped unnoticed: a load that left something out
+//    (a failed load, parts of unknown kinds, refused wires, sections past the
+//    counts) is marked, and then the file is never saved over; a load marked
+//    complete saves every component section and wire entry the input counted,
+//    with the same types, and what it saves reads back whole.
 // Files live in memory, so no input touches the disk.
 #include <cstddef>
 #include <cstdint>
@@ -132,22 +134,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const OpenProject* loader = scene.Find("OpenProject")->Get<OpenProject>();
   SaveProject* saver = scene.Find(kSaveProjectObjectName)->Get<SaveProject>();
   Check(loader->loadFailed == saver->loadFailed);
-  if (loader->loadFailed) {
+  Check(loader->loadIncomplete == saver->loadIncomplete);
+  if (loader->loadFailed || loader->loadIncomplete) {
     Check(!saver->Save());
+    Check(world->files.ReadText(path) == text);
     return 0;
   }
+  // Complete: the circuit holds exactly what the input counted.
+  const ProjectReadResult input = ReadProjectText(text);
+  Check(input.ok());
   Object* project = scene.FindWithTag("Project");
-  if (!IsAcceptableProjectName(project->name())) {
-    Check(!saver->Save());
-    return 0;
-  }
+  Check(project->childCount() == input.document.components.size());
+  Check(input.unreadComponents == 0 && input.unreadWires == 0);
   Check(saver->Save());
-  if (project->name().find('<') != std::string::npos) return 0;
-  const std::optional<std::string> saved = world->files.ReadText(*ProjectFilePath("/fuzz", project->name()));
+  const std::optional<std::string> saved = world->files.ReadText(path);
   Check(saved.has_value());
+  if (project->name().find('<') != std::string::npos) return 0;  // an unescaped name may shadow later tags
   const ProjectReadResult again = ReadProjectText(*saved);
   Check(again.ok());
-  Check(again.document.components.size() == project->childCount());
+  Check(again.document.components.size() == input.document.components.size());
+  for (size_t i = 0; i < input.document.components.size(); ++i)
+    Check(again.document.components[i].type == input.document.components[i].type);
+  Check(again.document.wires.size() == input.document.wires.size());
   Check(again.document.wires.size() == scene.CountWithTag("Line"));
   return 0;
 }

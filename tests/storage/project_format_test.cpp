@@ -168,14 +168,15 @@ TEST(ProjectRead, CountsAgainstSections) {
     bool ok;
     size_t components, wires;
     bool headerRead;
+    size_t unreadComponents = 0, unreadWires = 0;  // what the counts leave out
   } cases[] = {
       {"as written", "2", "2", true, 2, 2, true},
-      {"N smaller", "1", "2", true, 1, 2, true},
-      {"M smaller", "2", "1", true, 2, 1, true},
-      {"N zero", "0", "2", true, 0, 2, true},
-      {"M zero", "2", "0", true, 2, 0, true},
-      {"N negative", "-3", "2", true, 0, 2, true},
-      {"M negative", "2", "-1", true, 2, 0, true},
+      {"N smaller", "1", "2", true, 1, 2, true, 1, 0},
+      {"M smaller", "2", "1", true, 2, 1, true, 0, 1},
+      {"N zero", "0", "2", true, 0, 2, true, 2, 0},
+      {"M zero", "2", "0", true, 2, 0, true, 0, 2},
+      {"N negative", "-3", "2", true, 0, 2, true, 2, 0},
+      {"M negative", "2", "-1", true, 2, 0, true, 0, 2},
       {"N larger", "3", "2", false, 2, 0, true},
       {"M larger", "2", "3", false, 2, 2, true},
       {"N not a number", "two", "2", false, 0, 0, false},
@@ -187,6 +188,8 @@ TEST(ProjectRead, CountsAgainstSections) {
     EXPECT_EQ(r.document.components.size(), c.components) << c.name;
     EXPECT_EQ(r.document.wires.size(), c.wires) << c.name;
     EXPECT_EQ(r.headerRead, c.headerRead) << c.name;
+    EXPECT_EQ(r.unreadComponents, c.unreadComponents) << c.name;
+    EXPECT_EQ(r.unreadWires, c.unreadWires) << c.name;
   }
   // The wire section must be there even when there are no wires to read.
   const ProjectReadResult noNode = ReadProjectText(Header("0", "0", kCamera));
@@ -262,6 +265,8 @@ void ExpectSameRead(const std::string& text, const std::string& what) {
   ASSERT_EQ(fast.headerRead, plan.headerRead) << what;
   ASSERT_EQ(fast.componentCount, plan.componentCount) << what;
   ASSERT_EQ(fast.nodeCount, plan.nodeCount) << what;
+  ASSERT_EQ(fast.unreadComponents, plan.unreadComponents) << what;
+  ASSERT_EQ(fast.unreadWires, plan.unreadWires) << what;
   ExpectSameDocument(fast.document, plan.document);
   ASSERT_FALSE(::testing::Test::HasFailure()) << what;
 }

@@ -95,20 +95,41 @@ TEST(ProjectSave, LogLinesInOrder) {
   EXPECT_EQ(w.log(), (std::vector<std::string>{"0", "1", "Component Count = 2", "Node Count = 1", "OK"}));
 }
 
-TEST(ProjectSave, EmptyWorkspaceAndNamesFromTheSceneAtSaveTime) {
+// A copy of a project made by hand as a backup ("Adder copy" holding the name
+// "Adder") is opened and saved: the save goes into the copy, never into the
+// file whose name the copy carries inside.
+TEST(ProjectSave, GoesIntoTheOpenedFileWhateverNameItHolds) {
   StorageWorkspace w;
-  w.WriteProject("Stored", ProjectText([] {
-                   ProjectDocument d;
-                   d.name = "Other";  // the stored name differs from the file name
-                   return d;
-                 }()));
-  const std::string before = *w.ReadProject("Stored");
-  w.OpenProjectNamed("Stored");
-  EXPECT_EQ(w.project()->name(), "Other");
-  ASSERT_TRUE(w.saver().Save());
-  const std::string text = *w.ReadProject("Other");
+  const std::string original = ProjectText([] {
+    ProjectDocument d;
+    d.name = "Adder";
+    d.components = {{"XOR", 0, 0, 0}, {"AND", 0, 4, 0}};
+    return d;
+  }());
+  w.WriteProject("Adder", original);
+  w.WriteProject("Adder copy", original);
+  w.OpenProjectNamed("Adder copy");
+  EXPECT_EQ(w.project()->name(), "Adder");
+  w.Place("NOT");
+  ASSERT_TRUE(w.saver().Save()) << w.saver().saveFailure;
+  EXPECT_EQ(*w.ReadProject("Adder"), original);
+  const SavedCircuit copy = SavedCircuit::Of(*w.ReadProject("Adder copy"));
+  EXPECT_EQ(copy.document.name, "Adder");
+  EXPECT_EQ(copy.document.components.size(), 3u);
+  EXPECT_TRUE(w.saver().saveNotice.empty());
+
+  // An empty workspace writes the 30 lines of the empty layout, again into its file.
+  StorageWorkspace empty;
+  empty.WriteProject("Stored", ProjectText([] {
+                       ProjectDocument d;
+                       d.name = "Other";
+                       return d;
+                     }()));
+  empty.OpenProjectNamed("Stored");
+  ASSERT_TRUE(empty.saver().Save());
+  const std::string text = *empty.ReadProject("Stored");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 30);
-  EXPECT_EQ(*w.ReadProject("Stored"), before);  // saved as a second file
+  EXPECT_FALSE(empty.ReadProject("Other").has_value());
 }
 
 TEST(ProjectSave, DeletedComponentShiftsLaterIndicesConsistently) {
@@ -158,6 +179,9 @@ class SaveFailure : public ::testing::Test {
     BuildSampleCircuit(w);
     stored = "<TRONIVEX>\nthe stored project, byte for byte\n";
     w.WriteProject("Keep", stored);
+    // As if the workspace had read this file: no later save takes it for a change
+    // made elsewhere.
+    w.saver().openedStamp = w.files().Stamp(w.ProjectPath("Keep"));
   }
   void ExpectStoredUntouched() {
     EXPECT_EQ(*w.ReadProject("Keep"), stored);
@@ -212,7 +236,7 @@ TEST_F(SaveFailure, WireNotUnderAComponent) {
 TEST(ProjectNames, RefusedNamesTouchNoFile) {
   for (const std::string& name :
        {std::string("a/b"), std::string("../Keep"), std::string(".."), std::string("."), std::string("x\\y"),
-        std::string("nul\0byte", 8), std::string("/abs")}) {
+        std::string("nul\0byte", 8), std::string("/abs"), std::string("<CAMERA>"), std::string("a>b")}) {
     StorageWorkspace w;
     w.OpenNew("Scratch");
     const auto filesNow = [&] {
@@ -223,6 +247,7 @@ TEST(ProjectNames, RefusedNamesTouchNoFile) {
       return paths;
     };
     const std::vector<std::string> before = filesNow();
+    w.saver().openedPath.clear();  // as an example's workspace: the name makes the file
     w.project()->SetName(name);
     w.Place("NOT");
     const int writesBefore = w.faults().WriteCalls();
@@ -233,7 +258,7 @@ TEST(ProjectNames, RefusedNamesTouchNoFile) {
     EXPECT_FALSE(ProjectFilePath(w.dataDir(), name).has_value());
   }
   for (const std::string& name : {std::string(), std::string("Lamp"), std::string("  spaced  "), std::string("a.b"), std::string("..."),
-                                   std::string("ünïcode"), std::string("<CAMERA>")}) {
+                                   std::string("ünïcode")}) {
     EXPECT_TRUE(IsAcceptableProjectName(name)) << name;
     EXPECT_EQ(ProjectFilePath("/data", name), "/data/Projects/" + name + ".tronivexprj");
   }
@@ -280,10 +305,25 @@ TEST(ProjectLoad, UnknownTypeNameLeavesAGapNotAShift) {
   EXPECT_EQ(ChildNames(w.project()), (std::vector<std::string>{"0", "2", "3"}));
   EXPECT_EQ(SourceOf(w.PinHole("2", "A")), "3/Out");
   EXPECT_EQ(SourceOf(w.PinHole("0", "A")), "2/Y");
-  // The next save numbers by child order and keeps the wires on the same parts.
-  ASSERT_TRUE(w.saver().Save());
-  const SavedCircuit saved = SavedCircuit::Of(*w.ReadProject("Fixture"));
+  // The file holds a part this version cannot show: it is never saved over, and
+  // leaving does not try.
+  EXPECT_TRUE(w.saver().loadIncomplete);
+  EXPECT_EQ(w.saver().loadIncompleteWhy, "1 part of an unknown kind (\"Gizmo\")");
+  const std::string stored = *w.ReadProject("Gap");
+  EXPECT_FALSE(w.saver().Save());
+  EXPECT_TRUE(w.saver().SaveBeforeLeaving());
+  EXPECT_EQ(*w.ReadProject("Gap"), stored);
+  // A copy is the safe way to keep what loaded: numbered by child order, with the
+  // wires on the same parts. From then on the copy is the workspace's file.
+  ASSERT_TRUE(w.saver().SaveAsCopy()) << w.saver().saveFailure;
+  EXPECT_EQ(w.project()->name(), "Fixture (2)");
+  const SavedCircuit saved = SavedCircuit::Of(*w.ReadProject("Fixture (2)"));
+  EXPECT_EQ(saved.document.name, "Fixture (2)");
   EXPECT_EQ(saved.wires, (std::vector<std::string>{"1/Y->0/A", "2/Out->1/A"}));
+  w.Place("NOT");
+  ASSERT_TRUE(w.saver().Save());
+  EXPECT_EQ(SavedCircuit::Of(*w.ReadProject("Fixture (2)")).document.components.size(), 4u);
+  EXPECT_EQ(*w.ReadProject("Gap"), stored);
 }
 
 TEST(ProjectLoad, SecondWireIntoOneInputIsRefusedAndLoadingGoesOn) {
@@ -297,6 +337,8 @@ TEST(ProjectLoad, SecondWireIntoOneInputIsRefusedAndLoadingGoesOn) {
   EXPECT_EQ(SourceOf(w.PinHole("3", "A")), "2/Y");
   EXPECT_EQ(w.scene().CountWithTag("Line"), 2u);
   EXPECT_TRUE(w.Mode().Is("null"));
+  EXPECT_EQ(w.saver().loadIncompleteWhy, "1 wire the connection rules refuse (entry 1)");
+  EXPECT_EQ(w.log().back(), "The project was not fully loaded: 1 wire the connection rules refuse (entry 1)");
 }
 
 TEST(ProjectLoad, WireToAMissingPinStopsAtThatEntry) {
@@ -351,7 +393,9 @@ TEST(ProjectLoad, LongChainIsIndexedByFinalNamesAndStopsAtTheFailingEntry) {
       EXPECT_EQ(log[at], std::to_string(i));
       EXPECT_EQ(log[at + 1], "Connected!!");
     }
-    EXPECT_EQ(log.back(), "pin is connected an output pin");
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "pin is connected an output pin");
+    EXPECT_EQ(log.back(), "The project was not fully loaded: 1 wire the connection rules refuse (entry 39)");
   }
   {
     wires[25].targetChild = "Nope";  // a later batch: the first press of entry 25 succeeds

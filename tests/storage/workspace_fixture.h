@@ -27,7 +27,10 @@ namespace tvx::testing {
 
 class StorageWorkspace {
  public:
-  StorageWorkspace() : services_(MakeTestPlatform(dir_.path())), templates_(MakeComponentTemplates()) {
+  StorageWorkspace() : StorageWorkspace(std::string()) {}
+  // A second instance of the app on the data directory `dataDir` (its own when empty).
+  explicit StorageWorkspace(const std::string& dataDir)
+      : services_(MakeTestPlatform(dataDir.empty() ? dir_.path() : dataDir)), templates_(MakeComponentTemplates()) {
     // Every file access goes through a FaultyFileSystem, so a test can make any write fail.
     auto faulty = std::make_unique<FaultyFileSystem>(std::move(services_->files));
     faulty_ = faulty.get();
