@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -202,6 +203,17 @@ TEST(Sim, CannotLoadOrSaveExitsOneWithOneLine) {
   TempDir dir;
   const std::string damaged = Circuit().substr(0, Circuit().find("<NODE>"));
   const std::string refused = Circuit("a/b");
+  // Paths that are no project file: each is refused at once, without reading it
+  // (a FIFO nobody writes to would block a reader, /dev/zero would never end).
+  const std::string fifo = dir / "fifo.tronivexprj";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = dir / "folder.tronivexprj";
+  std::filesystem::create_directory(folder);
+  const std::string huge = dir / "huge.tronivexprj";  // sparse: no disk used
+  std::ofstream(huge) << Circuit();
+  std::filesystem::resize_file(huge, (std::uintmax_t{1} << 30) + 1);
+  const std::string zeroLink = dir / "zero.tronivexprj";
+  std::filesystem::create_symlink("/dev/zero", zeroLink);
   const struct {
     const char* name;
     std::string file;
@@ -210,15 +222,29 @@ TEST(Sim, CannotLoadOrSaveExitsOneWithOneLine) {
       {"missing file", dir / "missing.tronivexprj", {}},
       {"damaged file", WriteFile(dir, "damaged.tronivexprj", damaged), {}},
       {"refused name on save", WriteFile(dir, "refused.tronivexprj", refused), {"--save"}},
+      {"a FIFO", fifo, {}},
+      {"a directory", folder, {}},
+      {"a file over 1 GiB", huge, {}},
+      {"/dev/zero behind a link", zeroLink, {}},
+      {"/dev/zero", "/dev/zero", {}},
   };
   for (const auto& c : cases) {
+    const std::string data = dir / (std::string("data-") + c.name);
     std::vector<std::string> args = c.extra;
-    args.push_back(c.file);
+    args.insert(args.end(), {"--data-dir", data, c.file});
     const Result r = Sim(dir, args);
     EXPECT_EQ(r.status, 1) << c.name;
     EXPECT_EQ(Lines(r.err), 1u) << c.name << ": " << r.err;
     EXPECT_EQ(r.err.rfind("tronivex-sim: ", 0), 0u) << c.name << ": " << r.err;
     EXPECT_EQ(r.out, "") << c.name;
+    // Nothing was written but the debug log and the preferences (the hand-over of
+    // the file's path); the log holds no more than a few lines.
+    std::vector<std::string> written;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(data))
+      written.push_back(e.path().lexically_relative(data).string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"debug.log", "preferences.json"})) << c.name;
+    EXPECT_LT(std::filesystem::file_size(data + "/debug.log"), 16384u) << c.name;
   }
 }
 
