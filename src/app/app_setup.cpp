@@ -14,7 +14,6 @@
 #include "platform/ui_builder.h"
 #include "services/services_setup.h"
 #include "simulation/catalogue.h"
-#include "simulation/component_names.h"
 #include "storage/project_library_name_label.h"
 #include "storage/project_library_setup.h"
 #include "storage/project_notice.h"
@@ -53,8 +52,7 @@ void BuildMainMenu(Scene& scene, const AppConfig& config) {
 // One list entry per catalogue kind, in the order people look for them.
 std::vector<std::pair<std::string, Template>> ComponentEntries(const ComponentTemplates& templates) {
   std::vector<std::pair<std::string, Template>> entries;
-  for (std::string_view type : ComponentListOrder())
-    if (const CatalogueEntry* e = FindCatalogueEntry(type)) entries.emplace_back(std::string(type), templates.*e->field);
+  for (const CatalogueEntry& row : Catalogue()) entries.emplace_back(std::string(row.typeName), templates.*row.field);
   return entries;
 }
 

@@ -1,10 +1,12 @@
 #include "frontend/artwork.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 
 #include "frontend/art_shapes.h"
+#include "simulation/catalogue.h"
 
 namespace tvx::art {
 
@@ -15,65 +17,88 @@ struct IdHash {
   size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+// The drawing of each body picture of the kind table, in KindArt order.
+struct BodyArt {
+  KindArt art;
+  Kind kind;
+};
+constexpr BodyArt kBodyArt[] = {
+    {KindArt::And, Kind::And},
+    {KindArt::Or, Kind::Or},
+    {KindArt::Nand, Kind::Nand},
+    {KindArt::Nor, Kind::Nor},
+    {KindArt::Xor, Kind::Xor},
+    {KindArt::Xnor, Kind::Xnor},
+    {KindArt::Not, Kind::Not},
+    {KindArt::Buffer, Kind::Buffer},
+    {KindArt::Dff, Kind::Dff},
+    {KindArt::JKff, Kind::JKff},
+    {KindArt::SRff, Kind::SRff},
+    {KindArt::Tff, Kind::Tff},
+    {KindArt::FullAdder, Kind::FullAdder},
+    {KindArt::Mux, Kind::Mux},
+    {KindArt::Demux, Kind::Demux},
+    {KindArt::Decoder, Kind::Decoder},
+    {KindArt::SevenSegment, Kind::SevenSegment},
+    {KindArt::LedMatrix, Kind::LedMatrix},
+    {KindArt::Toggle, Kind::ToggleOff},
+    {KindArt::Monitor, Kind::MonitorOff},
+    {KindArt::PulseGen, Kind::PulseGen},
+    {KindArt::LowConstant, Kind::LowConstant},
+    {KindArt::HighConstant, Kind::HighConstant},
+};
+constexpr bool EveryBodyArtInOrder() {
+  if (std::size(kBodyArt) != kKindArtCount) return false;
+  for (size_t i = 0; i < std::size(kBodyArt); ++i)
+    if (static_cast<size_t>(kBodyArt[i].art) != i) return false;
+  return true;
+}
+static_assert(EveryBodyArtInOrder(), "every KindArt needs its drawing, in KindArt order");
+
+// Body sprite ids are the kinds' type names; the other ids are states and parts
+// of components, pins and icons.
 const std::unordered_map<std::string, Kind, IdHash, std::equal_to<>>& KindTable() {
-  static const std::unordered_map<std::string, Kind, IdHash, std::equal_to<>> table = {
-      {"AND", Kind::And},
-      {"OR", Kind::Or},
-      {"NAND", Kind::Nand},
-      {"NOR", Kind::Nor},
-      {"XOR", Kind::Xor},
-      {"XNOR", Kind::Xnor},
-      {"NOT", Kind::Not},
-      {"Buffer", Kind::Buffer},
-      {"Dff", Kind::Dff},
-      {"JKff", Kind::JKff},
-      {"SRff", Kind::SRff},
-      {"Tff", Kind::Tff},
-      {"OneBitFullAdder", Kind::FullAdder},
-      {"4X1MUX", Kind::Mux},
-      {"4X1DEMUX", Kind::Demux},
-      {"BCDto7segmentDecoder", Kind::Decoder},
-      {"RedSevenSegmentDisplay", Kind::SevenSegment},
-      {"Red8x8LedMatrixDisplay", Kind::LedMatrix},
-      {"Led", Kind::Led},
-      {"ToggleButton.On", Kind::ToggleOn},
-      {"ToggleButton.Off", Kind::ToggleOff},
-      {"ToggleButton", Kind::ToggleOff},
-      {"OneBitMonitor.On", Kind::MonitorOn},
-      {"OneBitMonitor.Off", Kind::MonitorOff},
-      {"OneBitMonitor", Kind::MonitorOff},
-      {"LowConstant", Kind::LowConstant},
-      {"HighConstant", Kind::HighConstant},
-      {"Pin.Normal", Kind::PinNormal},
-      {"Pin.Connected", Kind::PinConnected},
-      {"Pin.DeleteMode", Kind::PinDeleteMode},
-      {"Dock.Edit", Kind::DockEdit},
-      {"Dock.GenerateLine", Kind::DockGenerateLine},
-      {"Dock.Delete", Kind::DockDelete},
-      {"Icon.Home", Kind::IconHome},
-      {"Icon.Pause", Kind::IconPause},
-      {"Icon.Play", Kind::IconPlay},
-      {"Icon.Plus", Kind::IconPlus},
-      {"Icon.Minus", Kind::IconMinus},
-      {"Icon.ZoomIn", Kind::IconZoomIn},
-      {"Icon.ZoomOut", Kind::IconZoomOut},
-      {"Icon.Close", Kind::IconClose},
-      {"Icon.Back", Kind::IconBack},
-      {"Icon.Check", Kind::IconCheck},
-      {"Icon.Trash", Kind::IconTrash},
-      {"Icon.Folder", Kind::IconFolder},
-      {"Icon.File", Kind::IconFile},
-      {"Icon.Star", Kind::IconStar},
-      {"Icon.Link", Kind::IconLink},
-      {"Icon.Globe", Kind::IconGlobe},
-      {"Icon.Shield", Kind::IconShield},
-      {"Icon.NoNetwork", Kind::IconNoNetwork},
-      {"Icon.Spinner", Kind::IconSpinner},
-      {"Icon.Copy", Kind::IconCopy},
-      {"Icon.Download", Kind::IconDownload},
-      {"Icon.List", Kind::IconList},
-      {"Icon.Logo", Kind::IconLogo},
-  };
+  static const std::unordered_map<std::string, Kind, IdHash, std::equal_to<>> table = [] {
+    std::unordered_map<std::string, Kind, IdHash, std::equal_to<>> t = {
+        {"Led", Kind::Led},
+        {"ToggleButton.On", Kind::ToggleOn},
+        {"ToggleButton.Off", Kind::ToggleOff},
+        {"OneBitMonitor.On", Kind::MonitorOn},
+        {"OneBitMonitor.Off", Kind::MonitorOff},
+        {"Pin.Normal", Kind::PinNormal},
+        {"Pin.Connected", Kind::PinConnected},
+        {"Pin.DeleteMode", Kind::PinDeleteMode},
+        {"Dock.Edit", Kind::DockEdit},
+        {"Dock.GenerateLine", Kind::DockGenerateLine},
+        {"Dock.Delete", Kind::DockDelete},
+        {"Icon.Home", Kind::IconHome},
+        {"Icon.Pause", Kind::IconPause},
+        {"Icon.Play", Kind::IconPlay},
+        {"Icon.Plus", Kind::IconPlus},
+        {"Icon.Minus", Kind::IconMinus},
+        {"Icon.ZoomIn", Kind::IconZoomIn},
+        {"Icon.ZoomOut", Kind::IconZoomOut},
+        {"Icon.Close", Kind::IconClose},
+        {"Icon.Back", Kind::IconBack},
+        {"Icon.Check", Kind::IconCheck},
+        {"Icon.Trash", Kind::IconTrash},
+        {"Icon.Folder", Kind::IconFolder},
+        {"Icon.File", Kind::IconFile},
+        {"Icon.Star", Kind::IconStar},
+        {"Icon.Link", Kind::IconLink},
+        {"Icon.Globe", Kind::IconGlobe},
+        {"Icon.Shield", Kind::IconShield},
+        {"Icon.NoNetwork", Kind::IconNoNetwork},
+        {"Icon.Spinner", Kind::IconSpinner},
+        {"Icon.Copy", Kind::IconCopy},
+        {"Icon.Download", Kind::IconDownload},
+        {"Icon.List", Kind::IconList},
+        {"Icon.Logo", Kind::IconLogo},
+    };
+    for (const CatalogueEntry& row : Catalogue())
+      t.emplace(std::string(row.typeName), kBodyArt[static_cast<size_t>(row.art)].kind);
+    return t;
+  }();
   return table;
 }
 

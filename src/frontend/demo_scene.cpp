@@ -1,5 +1,6 @@
 #include "frontend/demo_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@
 #include "platform/ui.h"
 #include "platform/ui_builder.h"
 #include "simulation/pin_records.h"
-#include "simulation/component_names.h"
+#include "simulation/catalogue.h"
 
 namespace tvx {
 
@@ -145,6 +146,26 @@ Built Component(Scene& s, Object* project, const std::string& name, const std::s
   return b;
 }
 
+// A catalogue kind with the pin names of its kind table row; the last `down`
+// inputs sit below the body. `sprite` is the picture (and name) it shows.
+Built CatalogueKind(Scene& s, Object* project, const std::string& name, std::string_view type, const std::string& sprite,
+           Vec2 pos, Vec2 size, std::vector<ObjRef>* allPins, size_t down = 0) {
+  const CatalogueEntry* row = FindCatalogueEntry(type);
+  std::vector<std::string> ins, outs, downIns;
+  if (row != nullptr) {
+    const size_t side = row->inputPins.size() - std::min(down, row->inputPins.size());
+    for (size_t i = 0; i < row->inputPins.size(); ++i)
+      (i < side ? ins : downIns).emplace_back(row->inputPins[i]);
+    for (std::string_view o : row->outputPins) outs.emplace_back(o);
+  }
+  return Component(s, project, name, sprite, pos, size, ins, outs, allPins, downIns);
+}
+
+Built CatalogueKind(Scene& s, Object* project, const std::string& name, std::string_view type, Vec2 pos, Vec2 size,
+           std::vector<ObjRef>* allPins, size_t down = 0) {
+  return CatalogueKind(s, project, name, type, std::string(type), pos, size, allPins, down);
+}
+
 Object* Wire(Scene& s, Object* from, Object* to) {
   Object* w = Make(s, "Line0", from, {});
   w->SetTag("Line");
@@ -180,40 +201,6 @@ Object* TextButton(Scene& s, Object* parent, const std::string& name, const std:
   return o;
 }
 
-const std::vector<std::string>& AllKinds() {
-  static const std::vector<std::string> kinds = {"AND",
-                                                 "OR",
-                                                 "NAND",
-                                                 "NOR",
-                                                 "XOR",
-                                                 "XNOR",
-                                                 "NOT",
-                                                 "Buffer",
-                                                 "ToggleButton",
-                                                 "OneBitMonitor",
-                                                 "LowConstant",
-                                                 "HighConstant",
-                                                 "PulseGen0p2Hz",
-                                                 "PulseGen0p5Hz",
-                                                 "PulseGen1Hz",
-                                                 "PulseGen2Hz",
-                                                 "PulseGen5Hz",
-                                                 "PulseGen10Hz",
-                                                 "Dff",
-                                                 "JKff",
-                                                 "SRff",
-                                                 "Tff",
-                                                 "OneBitFullAdder",
-                                                 "4X1MUX",
-                                                 "4X1DEMUX",
-                                                 "BCDto7segmentDecoder",
-                                                 "RedSevenSegmentDisplay",
-                                                 "Red8x8LedMatrixDisplay"};
-  return kinds;
-}
-
-std::string Pretty(const std::string& kind) { return DisplayName(kind); }
-
 // Eleven widths over eleven frames, as the app's panels open and close.
 void Animate(Runtime& rt, Object* panel, bool open) {
   Sequence seq;
@@ -246,12 +233,12 @@ void BuildWorkspace(Scene& s, int extra) {
 
   if (extra <= 0) {
     // Two switches into an AND gate into a lamp.
-    Built t1 = Component(s, project, next(), "ToggleButton.Off", {-22, 7}, {2.2f, 1.6f}, {}, {"Out"}, pins);
-    Built t2 = Component(s, project, next(), "ToggleButton.Off", {-22, 3}, {2.2f, 1.6f}, {}, {"Out"}, pins);
+    Built t1 = CatalogueKind(s, project, next(), "ToggleButton", "ToggleButton.Off", {-22, 7}, {2.2f, 1.6f}, pins);
+    Built t2 = CatalogueKind(s, project, next(), "ToggleButton", "ToggleButton.Off", {-22, 3}, {2.2f, 1.6f}, pins);
     t1.body->Add<DemoToggle>();
     t2.body->Add<DemoToggle>();
-    Built andGate = Component(s, project, next(), "AND", {-14, 5}, {2.2f, 2}, {"A", "B"}, {"Y"}, pins);
-    Built lamp = Component(s, project, next(), "OneBitMonitor.Off", {-6, 5}, {2, 2}, {"In"}, {}, pins);
+    Built andGate = CatalogueKind(s, project, next(), "AND", {-14, 5}, {2.2f, 2}, pins);
+    Built lamp = CatalogueKind(s, project, next(), "OneBitMonitor", "OneBitMonitor.Off", {-6, 5}, {2, 2}, pins);
     driver->toggles = {t1.body, t2.body};
     driver->toggleWires = {Wire(s, t1.out[0], andGate.in[0]), Wire(s, t2.out[0], andGate.in[1])};
     driver->lampWire = Wire(s, andGate.out[0], lamp.in[0]);
@@ -261,45 +248,40 @@ void BuildWorkspace(Scene& s, int extra) {
     const char* gates[] = {"OR", "NAND", "NOR", "XOR", "XNOR", "NOT", "Buffer"};
     float x = -22;
     for (const char* g : gates) {
-      bool one = std::string(g) == "NOT" || std::string(g) == "Buffer";
-      Component(s, project, next(), g, {x, 12}, {2.2f, 2},
-                one ? std::vector<std::string>{"A"} : std::vector<std::string>{"A", "B"}, {"Y"}, pins);
+      CatalogueKind(s, project, next(), g, {x, 12}, {2.2f, 2}, pins);
       x += 5.6f;
     }
-    Built lit = Component(s, project, next(), "OneBitMonitor.On", {x + 0.5f, 12}, {2, 2}, {"In"}, {}, pins);
+    Built lit = CatalogueKind(s, project, next(), "OneBitMonitor", "OneBitMonitor.On", {x + 0.5f, 12}, {2, 2}, pins);
     (void)lit;
 
     // Boxes.
-    Component(s, project, next(), "Dff", {-21, -3}, {3, 4.4f}, {"D", "Set", "Reset", "Clock"}, {"Q", "NotQ"}, pins);
-    Component(s, project, next(), "JKff", {-14, -3}, {3, 5.4f}, {"Set", "Reset", "Clock", "J", "K"}, {"Q", "NotQ"},
-              pins);
-    Component(s, project, next(), "SRff", {-7, -3}, {3, 3.6f}, {"S", "R", "Clock"}, {"Q", "NotQ"}, pins);
-    Component(s, project, next(), "Tff", {0, -3}, {3, 4.4f}, {"Set", "Reset", "Clock", "T"}, {"Q", "NotQ"}, pins);
-    Component(s, project, next(), "OneBitFullAdder", {7, -3}, {3, 3.6f}, {"A", "B", "CarryIn"}, {"Sum", "CarryOut"},
-              pins);
-    Component(s, project, next(), "4X1MUX", {14, -3}, {3, 4.8f}, {"D0", "D1", "D2", "D3"}, {"Y"}, pins, {"S0", "S1"});
-    Component(s, project, next(), "4X1DEMUX", {21, -3}, {3, 4.8f}, {"D"}, {"Y0", "Y1", "Y2", "Y3"}, pins, {"S0", "S1"});
+    CatalogueKind(s, project, next(), "Dff", {-21, -3}, {3, 4.4f}, pins);
+    CatalogueKind(s, project, next(), "JKff", {-14, -3}, {3, 5.4f}, pins);
+    CatalogueKind(s, project, next(), "SRff", {-7, -3}, {3, 3.6f}, pins);
+    CatalogueKind(s, project, next(), "Tff", {0, -3}, {3, 4.4f}, pins);
+    CatalogueKind(s, project, next(), "OneBitFullAdder", {7, -3}, {3, 3.6f}, pins);
+    CatalogueKind(s, project, next(), "4X1MUX", {14, -3}, {3, 4.8f}, pins, /*down=*/2);
+    CatalogueKind(s, project, next(), "4X1DEMUX", {21, -3}, {3, 4.8f}, pins, /*down=*/2);
 
     // Sources.
     const char* pulses[] = {"PulseGen0p2Hz", "PulseGen0p5Hz", "PulseGen1Hz",
                             "PulseGen2Hz",   "PulseGen5Hz",   "PulseGen10Hz"};
     float py = -11;
     for (int i = 0; i < 6; ++i) {
-      Built p = Component(s, project, next(), pulses[i], {-22 + (i % 2) * 4.2f, py - (i / 2) * 3.0f}, {2.8f, 2.2f}, {},
-                          {"Out"}, pins);
+      Built p = CatalogueKind(s, project, next(), pulses[i], {-22 + (i % 2) * 4.2f, py - (i / 2) * 3.0f},
+                              {2.8f, 2.2f}, pins);
       if (i == 2) {
-        Built m = Component(s, project, next(), "OneBitMonitor.Off", {-12.5f, -11.5f}, {1.6f, 1.6f}, {"In"}, {}, pins);
+        Built m = CatalogueKind(s, project, next(), "OneBitMonitor", "OneBitMonitor.Off", {-12.5f, -11.5f},
+                                  {1.6f, 1.6f}, pins);
         driver->pulseWire = Wire(s, p.out[0], m.in[0]);
       }
     }
-    Component(s, project, next(), "LowConstant", {-12.5f, -15.5f}, {1.8f, 1.8f}, {}, {"Out"}, pins);
-    Component(s, project, next(), "HighConstant", {-12.5f, -19}, {1.8f, 1.8f}, {}, {"Out"}, pins);
+    CatalogueKind(s, project, next(), "LowConstant", {-12.5f, -15.5f}, {1.8f, 1.8f}, pins);
+    CatalogueKind(s, project, next(), "HighConstant", {-12.5f, -19}, {1.8f, 1.8f}, pins);
 
     // Decoder into a seven-segment display.
-    Built dec = Component(s, project, next(), "BCDto7segmentDecoder", {-3, -15}, {3, 7.4f}, {"B8", "B4", "B2", "B1"},
-                          {"a", "b", "c", "d", "e", "f", "g"}, pins);
-    Built disp = Component(s, project, next(), "RedSevenSegmentDisplay", {5.5f, -15}, {3.6f, 7.4f},
-                           {"a", "b", "c", "d", "e", "f", "g"}, {}, pins);
+    Built dec = CatalogueKind(s, project, next(), "BCDto7segmentDecoder", {-3, -15}, {3, 7.4f}, pins);
+    Built disp = CatalogueKind(s, project, next(), "RedSevenSegmentDisplay", {5.5f, -15}, {3.6f, 7.4f}, pins);
     for (int i = 0; i < 7; ++i) Wire(s, dec.out[i], disp.in[i]);
     {
       // Segment images: a top, b top right, c bottom right, d bottom, e bottom left, f top left, g middle.
@@ -317,9 +299,8 @@ void BuildWorkspace(Scene& s, int extra) {
         driver->segments.push_back(o);
       }
     }
-    Built matrix = Component(s, project, next(), "Red8x8LedMatrixDisplay", {19, -15}, {8, 8},
-                             {"R0", "R1", "R2", "R3", "R4", "R5", "R6", "R7"}, {}, pins,
-                             {"C0", "C1", "C2", "C3", "C4", "C5", "C6", "C7"});
+    Built matrix = CatalogueKind(s, project, next(), "Red8x8LedMatrixDisplay", {19, -15}, {8, 8}, pins,
+                                 /*down=*/8);
     for (int r = 0; r < 8; ++r)
       for (int c = 0; c < 8; ++c) {
         Object* led = Make(s, "Led" + std::to_string(r * 8 + c), matrix.body, {-3.5f + c, 3.5f - r, 0});
@@ -335,7 +316,7 @@ void BuildWorkspace(Scene& s, int extra) {
     for (int i = 0; i < extra; ++i) {
       const int row = i / perRow, col = i % perRow;
       const Vec2 at{-40 + col * 5.0f, 28 - row * 3.6f};
-      Built g = Component(s, project, next(), kCrowdGates[i % 5], at, {2.2f, 2}, {"A", "B"}, {"Y"}, nullptr);
+      Built g = CatalogueKind(s, project, next(), kCrowdGates[i % 5], at, {2.2f, 2}, nullptr);
       if (previous && col != 0) {
         Object* w = Wire(s, previous, g.in[i % 2]);
         if (i % 3 == 0) w->Get<Polyline>()->startColor = w->Get<Polyline>()->endColor = colors::kGreen;
@@ -396,13 +377,14 @@ void BuildWorkspace(Scene& s, int extra) {
   auto* list = listObj->Add<UiScrollList>();
   Object* content = UiBox(s, "Content", listObj, mid, mid, {}, {316, 570});
   list->content = content;
-  for (const std::string& kind : AllKinds()) {
+  for (const CatalogueEntry& row : Catalogue()) {
+    const std::string kind(row.typeName);
     Object* e = UiBox(s, kind, content, {0.5f, 1}, {0.5f, 1}, {}, {304, 60});
     auto* b = e->Add<UiButton>();
     b->color = {0.19f, 0.21f, 0.26f, 1};
     b->onClick = [&rt, listPanel] { Animate(rt, listPanel, false); };
     UiIcon(s, "Picture", e, {0, 0.5f}, {0, 0.5f}, {10, 0}, {64, 46}, kind);
-    UiLabel(s, "Name", e, {0, 0.5f}, {0, 0.5f}, {88, 0}, {200, 40}, Pretty(kind), 18, UiText::Align::Left);
+    UiLabel(s, "Name", e, {0, 0.5f}, {0, 0.5f}, {88, 0}, {200, 40}, std::string(row.displayName), 18, UiText::Align::Left);
   }
   listPanel->SetActive(false);
   Object* add = IconButton(s, canvas, "AddButton", "Icon.Plus", br, br, {-24, 24}, 68,

@@ -58,7 +58,7 @@ struct Row {
 
 const Names kAB{"A", "B"}, kQ{"Q", "NotQ"}, kOut{"Out"}, kSegs{"a", "b", "c", "d", "e", "f", "g"};
 
-// The catalogue in name-comparison order, with the pin names project files store.
+// Every kind, with the template field and the pin names project files store.
 const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = {
       {"AND", "ANDobj", kAB, {"Y"}, Probe<AndGate>()},
@@ -96,14 +96,14 @@ const std::vector<Row>& Rows() {
   return rows;
 }
 
-TEST(Catalogue, RowsInComparisonOrder) {
-  const auto& table = Catalogue();
-  ASSERT_EQ(table.size(), Rows().size());
-  for (size_t i = 0; i < table.size(); ++i) {
-    EXPECT_EQ(table[i].typeName, Rows()[i].type) << "row " << i + 1;
-    EXPECT_EQ(table[i].fieldName, Rows()[i].field) << "row " << i + 1;
-    EXPECT_EQ(Names(table[i].inputPins.begin(), table[i].inputPins.end()), Rows()[i].inputs) << Rows()[i].type;
-    EXPECT_EQ(Names(table[i].outputPins.begin(), table[i].outputPins.end()), Rows()[i].outputs) << Rows()[i].type;
+TEST(Catalogue, EveryRowHoldsItsFieldAndPins) {
+  ASSERT_EQ(Catalogue().size(), Rows().size());
+  for (const Row& row : Rows()) {
+    const CatalogueEntry* e = FindCatalogueEntry(row.type);
+    ASSERT_NE(e, nullptr) << row.type;
+    EXPECT_EQ(e->fieldName, row.field) << row.type;
+    EXPECT_EQ(Names(e->inputPins.begin(), e->inputPins.end()), row.inputs) << row.type;
+    EXPECT_EQ(Names(e->outputPins.begin(), e->outputPins.end()), row.outputs) << row.type;
   }
 }
 

@@ -19,13 +19,45 @@ TEST(ComponentNames, ListOrderHoldsEveryCatalogueKindOnce) {
   EXPECT_EQ(listed.size(), Catalogue().size());
 }
 
-TEST(ComponentNames, ReadableNames) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"JKff", "JK flip-flop"},         {"PulseGen0p2Hz", "Pulse 0.2 Hz"}, {"PulseGen10Hz", "Pulse 10 Hz"},
-      {"AND", "AND gate"},              {"XNOR", "XNOR gate"},             {"OneBitMonitor", "Lamp"},
-      {"4X1MUX", "4:1 multiplexer"},    {"Buffer", "Buffer"},
+// The list as people see it: every kind in its place, under its name.
+TEST(ComponentNames, ListOrderAndReadableNames) {
+  const std::pair<const char*, const char*> list[] = {
+      {"ToggleButton", "Toggle switch"},
+      {"HighConstant", "Constant 1"},
+      {"LowConstant", "Constant 0"},
+      {"PulseGen0p2Hz", "Pulse 0.2 Hz"},
+      {"PulseGen0p5Hz", "Pulse 0.5 Hz"},
+      {"PulseGen1Hz", "Pulse 1 Hz"},
+      {"PulseGen2Hz", "Pulse 2 Hz"},
+      {"PulseGen5Hz", "Pulse 5 Hz"},
+      {"PulseGen10Hz", "Pulse 10 Hz"},
+      {"AND", "AND gate"},
+      {"OR", "OR gate"},
+      {"NOT", "NOT gate"},
+      {"NAND", "NAND gate"},
+      {"NOR", "NOR gate"},
+      {"XOR", "XOR gate"},
+      {"XNOR", "XNOR gate"},
+      {"Buffer", "Buffer"},
+      {"Dff", "D flip-flop"},
+      {"SRff", "SR flip-flop"},
+      {"JKff", "JK flip-flop"},
+      {"Tff", "T flip-flop"},
+      {"OneBitFullAdder", "Full adder"},
+      {"4X1MUX", "4:1 multiplexer"},
+      {"4X1DEMUX", "1:4 demultiplexer"},
+      {"BCDto7segmentDecoder", "BCD decoder"},
+      {"OneBitMonitor", "Lamp"},
+      {"RedSevenSegmentDisplay", "7-segment display"},
+      {"Red8x8LedMatrixDisplay", "8x8 LED matrix"},
   };
-  for (const auto& [type, shown] : cases) EXPECT_EQ(DisplayName(type), shown) << type;
+  const auto order = ComponentListOrder();
+  ASSERT_EQ(order.size(), std::size(list));
+  for (size_t i = 0; i < order.size(); ++i) {
+    EXPECT_EQ(order[i], list[i].first) << "entry " << i + 1;
+    EXPECT_EQ(DisplayName(list[i].first), list[i].second) << list[i].first;
+  }
+  EXPECT_EQ(DisplayName("NoSuchKind"), "NoSuchKind");
 }
 
 }  // namespace

@@ -93,11 +93,11 @@ TEST_F(ListPanelTest, PlacingPutsTheKindUnderTheProjectAtTheViewCentreAndCloses)
   services->log->ClearCaptured();
   const size_t before = project().childCount();
 
-  Tap("AND");  // the list entry of the AND kind
+  Tap("ToggleButton");  // the list's first entry
 
   ASSERT_EQ(project().childCount(), before + 1);
   Object* placed = project().children().back();
-  EXPECT_EQ(placed->Get<ComponentName>()->CompoName, "AND");
+  EXPECT_EQ(placed->Get<ComponentName>()->CompoName, "ToggleButton");
   EXPECT_EQ(placed->WorldPosition(), (Vec3{3.5f, -2, 1}));
   EXPECT_TRUE(Logged("x =3.5y =-2z =-10")) << ::testing::PrintToString(LogLines());
   EXPECT_FLOAT_EQ(panel().localScale().x, 1);

@@ -117,7 +117,7 @@ TEST_F(EditorModeTest, ControlsAreOnScreenAndNotCovered) {
   Named("ListPanel").Get<ComponentListOpener>()->Open();
   Steps(11);
   for (const char* name : {"Edit", "GenerateLine", "Delete", "ZoomIn", "ZoomOut", "PauseButton", "ResumeButton",
-                           "ListPanelClose", "AND"}) {
+                           "ListPanelClose", "ToggleButton"}) {
     SCOPED_TRACE(name);
     Rect r = ScreenRectOf(&Named(name), *runtime);
     EXPECT_GE(r.x, 0);
