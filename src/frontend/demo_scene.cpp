@@ -148,8 +148,8 @@ Built Component(Scene& s, Object* project, const std::string& name, const std::s
 
 // A catalogue kind with the pin names of its kind table row; the last `down`
 // inputs sit below the body. `sprite` is the picture (and name) it shows.
-Built CatalogueKind(Scene& s, Object* project, const std::string& name, std::string_view type, const std::string& sprite,
-           Vec2 pos, Vec2 size, std::vector<ObjRef>* allPins, size_t down = 0) {
+Built CatalogueKind(Scene& s, Object* project, const std::string& name, std::string_view type,
+                    const std::string& sprite, Vec2 pos, Vec2 size, std::vector<ObjRef>* allPins, size_t down = 0) {
   const CatalogueEntry* row = FindCatalogueEntry(type);
   std::vector<std::string> ins, outs, downIns;
   if (row != nullptr) {
@@ -161,8 +161,8 @@ Built CatalogueKind(Scene& s, Object* project, const std::string& name, std::str
   return Component(s, project, name, sprite, pos, size, ins, outs, allPins, downIns);
 }
 
-Built CatalogueKind(Scene& s, Object* project, const std::string& name, std::string_view type, Vec2 pos, Vec2 size,
-           std::vector<ObjRef>* allPins, size_t down = 0) {
+Built CatalogueKind(Scene& s, Object* project, const std::string& name, std::string_view type, Vec2 pos,
+                    Vec2 size, std::vector<ObjRef>* allPins, size_t down = 0) {
   return CatalogueKind(s, project, name, type, std::string(type), pos, size, allPins, down);
 }
 
@@ -272,7 +272,7 @@ void BuildWorkspace(Scene& s, int extra) {
                               {2.8f, 2.2f}, pins);
       if (i == 2) {
         Built m = CatalogueKind(s, project, next(), "OneBitMonitor", "OneBitMonitor.Off", {-12.5f, -11.5f},
-                                  {1.6f, 1.6f}, pins);
+                                {1.6f, 1.6f}, pins);
         driver->pulseWire = Wire(s, p.out[0], m.in[0]);
       }
     }
