@@ -64,7 +64,7 @@ bool ProjectBuilder::Fail(Scene& scene, std::string why) {
 }
 
 void ProjectBuilder::Begin(Scene& scene) {
-  // 1. Wiring mode, so that the replayed presses select pins.
+  // 1. Wiring mode, as a user makes wires in (and the mode a failed load leaves).
   if (ModeV2* mode = EditorMode(scene)) mode->SelectedMode = "GenerateLine";
   loadIncomplete = false;
   loadIncompleteWhy.clear();

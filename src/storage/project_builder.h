@@ -80,7 +80,7 @@ class ProjectBuilder {
   bool BuildWires(Scene& scene, const std::vector<WireRecord>& wires, const std::vector<Object*>& bySection);
   void NoteWhatWasLeftOut(Scene& scene, const ProjectReadResult& read, const std::vector<Object*>& bySection);
   std::vector<int32_t> refusedWires_;  // wire entries whose presses made no wire
-  uintptr_t readAheadSeen_ = 0;  // what the replay's reads ahead saw (see ReplayWires)
+  uintptr_t readAheadSeen_ = 0;  // what the reads ahead saw (see BuildWires)
 };
 
 }  // namespace tvx

@@ -74,7 +74,7 @@ TEST(ProjectRoundTrip, PressedCircuitSavesLoadsAndSavesTheSame) {
     EXPECT_EQ(resaved.document.components[i].y, saved.document.components[i].y) << i;
   }
 
-  // The replayed wires carry levels: the toggle switched on drives AND (with the
+  // The reloaded wires carry levels: the toggle switched on drives AND (with the
   // constant high) and the monitor high, the inverter low.
   again.scene().Find("0")->Get<ToggleButton>()->Press();
   again.Frames(6);
@@ -357,7 +357,7 @@ TEST(ProjectLoad, WireToAMissingPinStopsAtThatEntry) {
   EXPECT_EQ(*w.ReadProject("Fixture"), text);
 }
 
-// A chain of NOT gates, long enough that its wires are replayed in several
+// A chain of NOT gates, long enough that its wires are made in several
 // batches. Components and wires are created under their final names: the name
 // index must know them by those names only, and a wire that fails in a later
 // batch must stop the load exactly there, with its first pin still selected.
@@ -383,7 +383,7 @@ TEST(ProjectLoad, LongChainIsIndexedByFinalNamesAndStopsAtTheFailingEntry) {
     EXPECT_TRUE(w.scene().FindAllByName("Line").empty());
     EXPECT_EQ(w.scene().FindAllByName("Line0").size(), static_cast<size_t>(kGates - 1));
     EXPECT_EQ(w.scene().CountWithTag("Line"), static_cast<size_t>(kGates - 1));
-    // The log of the replay, in order: per wire the input component, then the outcome.
+    // The log of the load, in order: per wire the input component, then the outcome.
     const std::vector<std::string>& log = w.log();
     const auto first = std::find(log.begin(), log.end(), "1");
     ASSERT_NE(first, log.end());
