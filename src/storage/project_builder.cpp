@@ -128,7 +128,8 @@ bool ProjectBuilder::BuildFromIndex(Scene& scene) {
   ComponentObj.reserve(ComponentObj.size() + components.size());
   for (size_t i = 0; i < components.size(); ++i) {
     const ComponentRecord& c = components[i];
-    bySection[i] = GenerateCompoNamed(scene, project, *templates, ComponentObj, c.type, c.x, c.y, c.z, std::to_string(i));
+    bySection[i] =
+        GenerateCompoNamed(scene, project, *templates, ComponentObj, c.type, c.x, c.y, c.z, std::to_string(i));
   }
 
   // 12.

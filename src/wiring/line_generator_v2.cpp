@@ -28,7 +28,9 @@ void LineGeneratorV2::GenerateLine() {
   if (mode == nullptr || !mode->SelectedMode.Is("GenerateLine")) return;
   const SelectedPins* selection = controller->Get<SelectedPins>();
   if (selection == nullptr) return;
-  const auto selected = [&](size_t i) { return i < selection->FromToObj.size() ? selection->FromToObj[i].get() : nullptr; };
+  const auto selected = [&](size_t i) {
+    return i < selection->FromToObj.size() ? selection->FromToObj[i].get() : nullptr;
+  };
   Object* first = selected(0);
   Object* second = selected(1);
   if (isThisSecond) {  // handed over by an input pin tapped first
