@@ -16,9 +16,8 @@
 #include "storage/project_format.h"
 #include "storage/project_paths.h"
 #include "storage/save_project.h"
-#include "wiring/line_generator_v2.h"
+#include "wiring/connect.h"
 #include "wiring/line_maker_v2.h"
-#include "wiring/pin_click.h"
 #include "workspace/editor_mode.h"
 
 namespace tvx {
@@ -231,13 +230,8 @@ std::string BuildExampleCircuit(Scene& scene, const ComponentTemplates& template
     Object* from = PinHoleOf(component(w.from), w.fromPin);
     Object* to = PinHoleOf(component(w.to), w.toPin);
     if (from == nullptr || to == nullptr) return "wire " + what + ": no such pin";
-    auto* lines = from->Get<LineGeneratorV2>();
-    const size_t before = lines->Targets.size();
-    // The two presses a user makes; the second completes the connection.
-    from->Get<PinClick>()->Press();
-    to->Get<PinClick>()->Press();
-    maker->GenerateLine();
-    if (lines->Targets.size() != before + 1) return "wire " + what + ": the connection was refused";
+    // The connection a user's two taps make.
+    if (!Connect(scene, from, to).connected()) return "wire " + what + ": the connection was refused";
   }
   mode->SelectedMode = "null";
   return {};

@@ -43,8 +43,8 @@ const BundledExample* FindBundledExample(const std::string& fileName);
 std::optional<int> PartIndex(const BundledExample& example, const std::string& role);
 
 // Builds `example` on a fresh workspace (BuildWorkspaceBase): names the project,
-// places every part through the factory and makes every wire by pressing its two
-// pins in "GenerateLine" mode; the mode is "null" afterwards. Returns why it could
+// places every part through the factory and makes every wire as a user's two taps
+// on its pins in "GenerateLine" mode do (Connect); the mode is "null" afterwards. Returns why it could
 // not (an unknown type or pin, a refused wire), or an empty text.
 std::string BuildExampleCircuit(Scene& scene, const ComponentTemplates& templates, const BundledExample& example);
 

@@ -1,6 +1,8 @@
 #include "storage/project_builder.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <exception>
 
 #include "platform/drawing.h"
@@ -11,6 +13,7 @@
 #include "simulation/pin_records.h"
 #include "storage/project_format.h"
 #include "storage/save_project.h"
+#include "wiring/connect.h"
 #include "wiring/line_maker_v2.h"
 #include "wiring/pin_click.h"
 #include "workspace/editor_mode.h"
@@ -61,20 +64,12 @@ bool ProjectBuilder::Fail(Scene& scene, std::string why) {
 }
 
 void ProjectBuilder::Begin(Scene& scene) {
-  // 1. Wiring mode, so that the replayed presses select pins.
+  // 1. Wiring mode, as a user makes wires in (and the mode a failed load leaves).
   if (ModeV2* mode = EditorMode(scene)) mode->SelectedMode = "GenerateLine";
   loadIncomplete = false;
   loadIncompleteWhy.clear();
   // 2.
-  FROM.clear();
-  FROMCHILD.clear();
-  TARGET.clear();
-  TARGETCHILD.clear();
-  ComponentList.clear();
   ComponentObj.clear();
-  ComponentPOSX.clear();
-  ComponentPOSY.clear();
-  ComponentPOSZ.clear();
 }
 
 bool ProjectBuilder::LoadFromText(Scene& scene, std::string text) {
@@ -112,26 +107,6 @@ bool ProjectBuilder::BuildFromIndex(Scene& scene) {
   project->SetName(ProjectNamee);
   if (onProjectNamed) onProjectNamed(ProjectNamee);
 
-  ComponentList.reserve(read.document.components.size());
-  ComponentPOSX.reserve(read.document.components.size());
-  ComponentPOSY.reserve(read.document.components.size());
-  ComponentPOSZ.reserve(read.document.components.size());
-  for (ComponentRecord& c : read.document.components) {
-    ComponentList.push_back(std::move(c.type));
-    ComponentPOSX.push_back(c.x);
-    ComponentPOSY.push_back(c.y);
-    ComponentPOSZ.push_back(c.z);
-  }
-  FROM.reserve(read.document.wires.size());
-  FROMCHILD.reserve(read.document.wires.size());
-  TARGET.reserve(read.document.wires.size());
-  TARGETCHILD.reserve(read.document.wires.size());
-  for (WireRecord& w : read.document.wires) {
-    FROM.push_back(std::move(w.from));
-    FROMCHILD.push_back(std::move(w.fromChild));
-    TARGET.push_back(std::move(w.target));
-    TARGETCHILD.push_back(std::move(w.targetChild));
-  }
   if (!read.ok()) return Fail(scene, read.failure);
 
   // 9.
@@ -147,17 +122,19 @@ bool ProjectBuilder::BuildFromIndex(Scene& scene) {
   // components. The factory creates it under that name right away: nothing runs
   // between creating the components and naming them that could tell the
   // difference, and the scene indexes each name once instead of twice.
-  if (!ComponentList.empty() && templates == nullptr) return Fail(scene, "there are no component templates");
-  std::vector<Object*> bySection(ComponentList.size(), nullptr);
-  ComponentObj.reserve(ComponentObj.size() + ComponentList.size());
-  for (size_t i = 0; i < ComponentList.size(); ++i) {
-    bySection[i] = GenerateCompoNamed(scene, project, *templates, ComponentObj, ComponentList[i], ComponentPOSX[i],
-                                      ComponentPOSY[i], ComponentPOSZ[i], std::to_string(i));
+  const std::vector<ComponentRecord>& components = read.document.components;
+  if (!components.empty() && templates == nullptr) return Fail(scene, "there are no component templates");
+  std::vector<Object*> bySection(components.size(), nullptr);
+  ComponentObj.reserve(ComponentObj.size() + components.size());
+  for (size_t i = 0; i < components.size(); ++i) {
+    const ComponentRecord& c = components[i];
+    bySection[i] =
+        GenerateCompoNamed(scene, project, *templates, ComponentObj, c.type, c.x, c.y, c.z, std::to_string(i));
   }
 
   // 12.
   refusedWires_.clear();
-  if (!ReplayWires(scene, bySection)) return false;
+  if (!BuildWires(scene, read.document.wires, bySection)) return false;
   // 13.
   EditorMode(scene)->SelectedMode = "null";
   NoteWhatWasLeftOut(scene, read, bySection);
@@ -182,7 +159,7 @@ void ProjectBuilder::NoteWhatWasLeftOut(Scene& scene, const ProjectReadResult& r
   for (size_t i = 0; i < bySection.size(); ++i) {
     if (bySection[i] != nullptr) continue;
     ++unknown;
-    const std::string quoted = "\"" + ComponentList[i].substr(0, 40) + "\"";
+    const std::string quoted = "\"" + read.document.components[i].type.substr(0, 40) + "\"";
     if (kinds.size() < 3 && std::find(kinds.begin(), kinds.end(), quoted) == kinds.end()) kinds.push_back(quoted);
   }
   if (unknown > 0) {
@@ -215,55 +192,67 @@ void ProjectBuilder::NoteWhatWasLeftOut(Scene& scene, const ProjectReadResult& r
   }
 }
 
-bool ProjectBuilder::ReplayWires(Scene& scene, const std::vector<Object*>& bySection) {
+bool ProjectBuilder::BuildWires(Scene& scene, const std::vector<WireRecord>& wires,
+                                const std::vector<Object*>& bySection) {
   // The pin hole a wire end names: component (by section number, among this
-  // load's components) / pin object / "PinHole".
-  const auto pinHole = [&](const std::string& component, const std::string& pin) -> Object* {
+  // load's components) / pin object / "PinHole", one that takes presses.
+  const auto wireEnd = [&](const std::string& component, const std::string& pin) -> Object* {
     const std::optional<size_t> section = SectionNumber(component, bySection.size());
     Object* c = section ? bySection[*section] : nullptr;
     Object* p = c != nullptr ? c->FindChild(pin) : nullptr;
-    return p != nullptr ? p->FindChild("PinHole") : nullptr;
+    Object* hole = p != nullptr ? p->FindChild("PinHole") : nullptr;
+    return hole != nullptr && hole->Get<PinClick>() != nullptr ? hole : nullptr;
   };
-  const auto press = [&](int32_t j, const std::string& component, const std::string& pin) {
-    Object* hole = pinHole(component, pin);
-    PinClick* click = hole != nullptr ? hole->Get<PinClick>() : nullptr;
-    if (click == nullptr) {
-      return Fail(scene, "wire " + std::to_string(j) + ": there is no pin " + component + "/" + pin);
-    }
-    click->Press();
-    return true;
-  };
-  // A wire's two pin holes, their records and the input's component were made
-  // long before its turn comes, and in a large circuit are out of the cache by
-  // then. Done one wire at a time, every one of those reads waits for the one
-  // before. So the wires are replayed in small batches, and each batch first only
-  // looks its pin holes up and reads what the presses will read, for all its wires
-  // at once: the reads of different wires do not wait on each other, so their
-  // cache misses overlap. The presses then look the pin holes up again themselves,
-  // exactly as before, now from the cache; the first pass changes nothing.
-  const auto readAhead = [&](const std::string& component, const std::string& pin) -> uintptr_t {
-    Object* hole = pinHole(component, pin);
-    if (hole == nullptr) return 0;
-    uintptr_t seen = reinterpret_cast<uintptr_t>(hole->Get<Sprite>());  // the last record: all are read
-    if (Object* c = hole->parent() != nullptr ? hole->parent()->parent() : nullptr)
-      seen ^= reinterpret_cast<uintptr_t>(c->Get<ConnectorObject>());
-    return seen;
+  const auto noPin = [&](size_t j, const std::string& component, const std::string& pin) {
+    return Fail(scene, "wire " + std::to_string(j) + ": there is no pin " + component + "/" + pin);
   };
   Object* controller = scene.Find("Controller");
   LineMakerV2* maker = controller != nullptr ? controller->Get<LineMakerV2>() : nullptr;
-  constexpr int32_t kBatch = 16;
+  const bool selects = controller != nullptr && controller->Get<SelectedPins>() != nullptr;
+
+  // A wire's two pin holes, their records and the input's component were made
+  // long before its turn comes, and in a large circuit are out of the cache by
+  // then. Done one wire at a time, every one of those reads waits for the one
+  // before. So the wires are made in small batches, and each batch first finds
+  // the pin holes of all its wires and reads the records the connection reads:
+  // the reads of different wires do not wait on each other, so their cache misses
+  // overlap. Making a wire adds nothing a later lookup of the batch could find
+  // (wire objects live under pin holes, not beside pin objects).
+  constexpr size_t kBatch = 16;
+  std::array<std::pair<Object*, Object*>, kBatch> ends{};
   uintptr_t seen = 0;
-  for (int32_t begin = 0; begin < NodeCount; begin += kBatch) {
-    const int32_t end = std::min(NodeCount, begin + kBatch);
-    for (int32_t j = begin; j < end; ++j)
-      seen ^= readAhead(FROM[j], FROMCHILD[j]) ^ readAhead(TARGET[j], TARGETCHILD[j]);
-    for (int32_t j = begin; j < end; ++j) {
-      const size_t wiresBefore = scene.CountWithTag("Line");
-      if (!press(j, FROM[j], FROMCHILD[j])) return false;
-      if (!press(j, TARGET[j], TARGETCHILD[j])) return false;
-      if (maker == nullptr) return Fail(scene, "the workspace has no wire maker");
-      maker->GenerateLine();
-      if (scene.CountWithTag("Line") == wiresBefore) refusedWires_.push_back(j);
+  for (size_t begin = 0; begin < wires.size(); begin += kBatch) {
+    const size_t end = std::min(wires.size(), begin + kBatch);
+    for (size_t j = begin; j < end; ++j) {
+      Object* from = wireEnd(wires[j].from, wires[j].fromChild);
+      Object* to = wireEnd(wires[j].target, wires[j].targetChild);
+      ends[j - begin] = {from, to};
+      for (Object* hole : {from, to}) {
+        if (hole == nullptr) continue;
+        seen ^= reinterpret_cast<uintptr_t>(hole->Get<Sprite>());  // the last record: all are read
+        if (Object* c = hole->parent() != nullptr ? hole->parent()->parent() : nullptr)
+          seen ^= reinterpret_cast<uintptr_t>(c->Get<ConnectorObject>());
+      }
+    }
+    for (size_t j = begin; j < end; ++j) {
+      const WireRecord& w = wires[j];
+      auto [from, to] = ends[j - begin];
+      if (from == nullptr) return noPin(j, w.from, w.fromChild);
+      if (to == nullptr) {
+        // The first tap of the entry was made before its second end was missed:
+        // that pin stays selected, as a user's single tap leaves it.
+        from->Get<PinClick>()->Press();
+        return noPin(j, w.target, w.targetChild);
+      }
+      if (maker == nullptr || !selects) {
+        // Not a whole workspace: the two presses are all that happens.
+        from->Get<PinClick>()->Press();
+        to->Get<PinClick>()->Press();
+        if (maker == nullptr) return Fail(scene, "the workspace has no wire maker");
+        refusedWires_.push_back(static_cast<int32_t>(j));
+        continue;
+      }
+      if (!Connect(scene, from, to).connected()) refusedWires_.push_back(static_cast<int32_t>(j));
     }
   }
   readAheadSeen_ = seen;  // kept, so the reads ahead are not left out as unused

@@ -5,8 +5,8 @@
 //
 //   Begin (editor mode "GenerateLine", lists emptied), then, given the text,
 //   BuildFromIndex: read plan → project name → camera → components through the
-//   factory, each named by its section number → every wire replayed as the two
-//   pin presses a user would make → editor mode "null".
+//   factory, each named by its section number → every wire made by the
+//   connection attempt of a user's two taps (Connect) → editor mode "null".
 //
 // Nothing but the mode and the project name changes before the whole text has
 // been read, so a damaged file leaves an empty workspace. A failure stops the
@@ -28,6 +28,7 @@ class Object;
 class Scene;
 struct ComponentTemplates;
 struct ProjectReadResult;
+struct WireRecord;
 
 class ProjectBuilder {
  public:
@@ -40,9 +41,6 @@ class ProjectBuilder {
   int32_t ComponentCount = 0;
   int32_t NodeCount = 0;
   float CameraX = 0, CameraY = 0, CameraZ = 0, CameraSize = 0;
-  std::vector<std::string> ComponentList;  // type name per component section
-  std::vector<float> ComponentPOSX, ComponentPOSY, ComponentPOSZ;
-  std::vector<std::string> FROM, FROMCHILD, TARGET, TARGETCHILD;
   std::vector<ObjRef> ComponentObj;  // the components created by this load, in section order
 
   bool loadFailed = false;
@@ -58,7 +56,7 @@ class ProjectBuilder {
   // the name in a label there).
   std::function<void(const std::string&)> onProjectNamed;
 
-  // Sets the editor mode to "GenerateLine" and empties the lists.
+  // Sets the editor mode to "GenerateLine" and empties ComponentObj.
   void Begin(Scene& scene);
   // Builds from `index`. Returns false (and records why) when the build stopped.
   bool BuildFromIndex(Scene& scene);
@@ -78,10 +76,11 @@ class ProjectBuilder {
   bool Fail(Scene& scene, std::string why);
 
  private:
-  bool ReplayWires(Scene& scene, const std::vector<Object*>& bySection);
+  // Every wire entry in order, each through Connect, as two taps would make it.
+  bool BuildWires(Scene& scene, const std::vector<WireRecord>& wires, const std::vector<Object*>& bySection);
   void NoteWhatWasLeftOut(Scene& scene, const ProjectReadResult& read, const std::vector<Object*>& bySection);
   std::vector<int32_t> refusedWires_;  // wire entries whose presses made no wire
-  uintptr_t readAheadSeen_ = 0;  // what the replay's reads ahead saw (see ReplayWires)
+  uintptr_t readAheadSeen_ = 0;  // what the reads ahead saw (see BuildWires)
 };
 
 }  // namespace tvx

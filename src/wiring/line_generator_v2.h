@@ -12,8 +12,6 @@
 
 namespace tvx {
 
-class SelectedPins;
-
 class LineGeneratorV2 : public Behaviour {
  public:
   Template Line;                // the wire object template
@@ -21,10 +19,15 @@ class LineGeneratorV2 : public Behaviour {
   Watched<std::vector<ObjRef>> TargetVar;  // distinct components the wires end at, first appearance order
   bool isThisSecond = false;
 
-  // Receiver of "GenerateLine": the connection attempt on this pin hole.
+  // Receiver of "GenerateLine": in wiring mode, Connect on the two selected pins
+  // (this pin hole is the first), or, when an input tapped first handed the
+  // attempt over to this output, ConnectHandedOver.
   void GenerateLine();
   // Creates one wire object from this pin hole to the input pin hole `Target`.
   void GenerateWireObject(Object* Target);
+  // GenerateWireObject without its guard: named "Line" + its index in Targets,
+  // TargetVar rebuilt. Throws WiringFault on a missing template or record.
+  Object* MakeWire(Object& target);
   // Receiver of "DeleteLine": removes this output's last wire.
   void DeleteLine();
   // Removes the wire at index `Position` of Targets.
@@ -33,13 +36,6 @@ class LineGeneratorV2 : public Behaviour {
   bool OnMessage(std::string_view name) override;
 
  private:
-  // The rules of one attempt; a gone pin or missing record throws, and
-  // GenerateLine's guard catches it.
-  void Attempt(SelectedPins& selection);
-  // Fills the records of a new connection and empties the selection.
-  void Register(SelectedPins& selection, size_t inputEntry, size_t outputEntry, std::string_view outcome);
-  // GenerateWireObject without its guard.
-  void MakeWire(Object& target);
   // Frees the input the wire ends at and removes the wire's entry from the input
   // component's arriving lists (the first entry naming this pin).
   void UnhookWire(Object& wire, std::string_view indexLogPrefix);

@@ -1,6 +1,7 @@
 #pragma once
-// On every second-generation pin hole: a press selects the pin ("GenerateLine") or
-// deletes its wires ("Delete"); the loaders replay presses through Press().
+// On every second-generation pin hole: a press selects the pin ("GenerateLine"),
+// the second selected pin running Connect on the pair, or deletes its wires
+// ("Delete").
 #include "platform/behaviour.h"
 
 namespace tvx {

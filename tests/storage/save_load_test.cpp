@@ -10,6 +10,7 @@
 #include "storage/workspace_fixture.h"
 #include "wiring/destroy_component.h"
 #include "wiring/line.h"
+#include "wiring/line_generator_v2.h"
 
 namespace tvx::testing {
 namespace {
@@ -74,7 +75,7 @@ TEST(ProjectRoundTrip, PressedCircuitSavesLoadsAndSavesTheSame) {
     EXPECT_EQ(resaved.document.components[i].y, saved.document.components[i].y) << i;
   }
 
-  // The replayed wires carry levels: the toggle switched on drives AND (with the
+  // The reloaded wires carry levels: the toggle switched on drives AND (with the
   // constant high) and the monitor high, the inverter low.
   again.scene().Find("0")->Get<ToggleButton>()->Press();
   again.Frames(6);
@@ -341,6 +342,59 @@ TEST(ProjectLoad, SecondWireIntoOneInputIsRefusedAndLoadingGoesOn) {
   EXPECT_EQ(w.log().back(), "The project was not fully loaded: 1 wire the connection rules refuse (entry 1)");
 }
 
+// Every connection rule reached from a file: the load makes and refuses exactly
+// what a user's two taps on the same pairs make and refuse, with the same lines.
+TEST(ProjectLoad, WireEntriesConnectAsTwoTapsDo) {
+  const std::vector<ComponentRecord> components = {{"AND", 0, 0, 0}, {"AND", 6, 0, 0}, {"NOT", 0, 6, 0}};
+  const std::vector<WireRecord> wires = {
+      {"1", "A", "0", "Y"},  // input first: handed over to the output
+      {"0", "Y", "1", "Y"},  // two outputs
+      {"1", "B", "1", "B"},  // one input twice
+      {"1", "B", "2", "A"},  // two inputs
+      {"2", "Y", "1", "A"},  // a taken input after its output
+      {"1", "A", "2", "Y"},  // a taken input before its output
+      {"2", "Y", "1", "B"},
+  };
+  StorageWorkspace loaded;
+  loaded.WriteProject("Rules", Fixture(components, wires));
+  loaded.OpenProjectNamed("Rules");
+  StorageWorkspace tapped;
+  tapped.WriteProject("Rules", Fixture(components, {}));
+  tapped.OpenProjectNamed("Rules");
+  tapped.ClearLog();
+  for (const WireRecord& w : wires)
+    tapped.Connect(tapped.scene().Find(w.from), w.fromChild, tapped.scene().Find(w.target), w.targetChild);
+  tapped.SetMode("null");
+
+  EXPECT_FALSE(loaded.loader().loadFailed) << loaded.loader().loadFailure;
+  EXPECT_TRUE(loaded.Mode().Is("null"));
+  std::vector<std::string> expected = tapped.log();
+  expected.push_back("The project was not fully loaded: 5 wires the connection rules refuse (entry 1, 2, 3, ...)");
+  ASSERT_GE(loaded.log().size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(loaded.log().end() - static_cast<std::ptrdiff_t>(expected.size()),
+                                     loaded.log().end()),
+            expected);
+  EXPECT_EQ(tapped.log().front(), "1");
+  const auto records = [](StorageWorkspace& w) {
+    std::vector<std::string> r;
+    for (const char* pin : {"0/A", "0/B", "0/Y", "1/A", "1/B", "1/Y", "2/A", "2/Y"}) {
+      Object* hole = w.scene().FindPath(std::string(pin) + "/PinHole");
+      std::string line =
+          std::string(pin) + " " + SourceOf(hole) + " #" + std::to_string(hole->Get<Connectedto>()->position);
+      for (const ObjRef& wire : hole->Get<LineGeneratorV2>()->Targets) line += " " + wire->name();
+      line += hole->Get<Sprite>()->tint == colors::kWhite ? " white" : " tinted";
+      r.push_back(line);
+    }
+    for (const char* c : {"0", "1", "2"})
+      for (int k : w.scene().Find(c)->Get<ConnectorObject>()->ConnectorPos)
+        r.push_back(std::string(c) + " <- " + std::to_string(k));
+    r.push_back("selected " + std::to_string(w.scene().Find("Controller")->Get<SelectedPins>()->StatusID.size()));
+    return r;
+  };
+  EXPECT_EQ(records(loaded), records(tapped));
+  EXPECT_EQ(loaded.scene().CountWithTag("Line"), 2u);
+}
+
 TEST(ProjectLoad, WireToAMissingPinStopsAtThatEntry) {
   StorageWorkspace w;
   const std::string text = Fixture({{"HighConstant", 0, 0, 0}, {"NOT", 4, 0, 0}, {"NOT", 8, 0, 0}},
@@ -357,7 +411,7 @@ TEST(ProjectLoad, WireToAMissingPinStopsAtThatEntry) {
   EXPECT_EQ(*w.ReadProject("Fixture"), text);
 }
 
-// A chain of NOT gates, long enough that its wires are replayed in several
+// A chain of NOT gates, long enough that its wires are made in several
 // batches. Components and wires are created under their final names: the name
 // index must know them by those names only, and a wire that fails in a later
 // batch must stop the load exactly there, with its first pin still selected.
@@ -383,7 +437,7 @@ TEST(ProjectLoad, LongChainIsIndexedByFinalNamesAndStopsAtTheFailingEntry) {
     EXPECT_TRUE(w.scene().FindAllByName("Line").empty());
     EXPECT_EQ(w.scene().FindAllByName("Line0").size(), static_cast<size_t>(kGates - 1));
     EXPECT_EQ(w.scene().CountWithTag("Line"), static_cast<size_t>(kGates - 1));
-    // The log of the replay, in order: per wire the input component, then the outcome.
+    // The log of the load, in order: per wire the input component, then the outcome.
     const std::vector<std::string>& log = w.log();
     const auto first = std::find(log.begin(), log.end(), "1");
     ASSERT_NE(first, log.end());
