@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "names/app_names.h"
 #include "platform/drawing.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
@@ -13,14 +14,14 @@
 #include "storage/save_project.h"
 #include "wiring/line_maker_v2.h"
 #include "wiring/pin_click.h"
-#include "workspace/editor_mode.h"
+#include "wiring/editor_mode.h"
 
 namespace tvx {
 
 namespace {
 
 ModeV2* EditorMode(Scene& scene) {
-  Object* controller = scene.Find("Controller");
+  Object* controller = scene.Find(kControllerName);
   return controller != nullptr ? controller->Get<ModeV2>() : nullptr;
 }
 
@@ -107,7 +108,7 @@ bool ProjectBuilder::BuildFromIndex(Scene& scene) {
   CameraSize = read.document.cameraSize;
 
   // 6.
-  Object* project = scene.FindWithTag("Project");
+  Object* project = scene.FindWithTag(kProjectTag);
   if (project == nullptr) return Fail(scene, "the workspace has no project object");
   project->SetName(ProjectNamee);
   if (onProjectNamed) onProjectNamed(ProjectNamee);
@@ -135,7 +136,7 @@ bool ProjectBuilder::BuildFromIndex(Scene& scene) {
   if (!read.ok()) return Fail(scene, read.failure);
 
   // 9.
-  Object* cameraObject = scene.Find("Main Camera");
+  Object* cameraObject = scene.Find(kMainCameraName);
   if (cameraObject == nullptr) cameraObject = scene.MainCameraObject();
   Camera* camera = cameraObject != nullptr ? cameraObject->Get<Camera>() : nullptr;
   if (camera == nullptr) return Fail(scene, "the workspace has no camera");
@@ -222,7 +223,7 @@ bool ProjectBuilder::ReplayWires(Scene& scene, const std::vector<Object*>& bySec
     const std::optional<size_t> section = SectionNumber(component, bySection.size());
     Object* c = section ? bySection[*section] : nullptr;
     Object* p = c != nullptr ? c->FindChild(pin) : nullptr;
-    return p != nullptr ? p->FindChild("PinHole") : nullptr;
+    return p != nullptr ? p->FindChild(kPinHoleName) : nullptr;
   };
   const auto press = [&](int32_t j, const std::string& component, const std::string& pin) {
     Object* hole = pinHole(component, pin);
@@ -249,7 +250,7 @@ bool ProjectBuilder::ReplayWires(Scene& scene, const std::vector<Object*>& bySec
       seen ^= reinterpret_cast<uintptr_t>(c->Get<ConnectorObject>());
     return seen;
   };
-  Object* controller = scene.Find("Controller");
+  Object* controller = scene.Find(kControllerName);
   LineMakerV2* maker = controller != nullptr ? controller->Get<LineMakerV2>() : nullptr;
   constexpr int32_t kBatch = 16;
   uintptr_t seen = 0;
@@ -258,12 +259,12 @@ bool ProjectBuilder::ReplayWires(Scene& scene, const std::vector<Object*>& bySec
     for (int32_t j = begin; j < end; ++j)
       seen ^= readAhead(FROM[j], FROMCHILD[j]) ^ readAhead(TARGET[j], TARGETCHILD[j]);
     for (int32_t j = begin; j < end; ++j) {
-      const size_t wiresBefore = scene.CountWithTag("Line");
+      const size_t wiresBefore = scene.CountWithTag(kLineTag);
       if (!press(j, FROM[j], FROMCHILD[j])) return false;
       if (!press(j, TARGET[j], TARGETCHILD[j])) return false;
       if (maker == nullptr) return Fail(scene, "the workspace has no wire maker");
       maker->GenerateLine();
-      if (scene.CountWithTag("Line") == wiresBefore) refusedWires_.push_back(j);
+      if (scene.CountWithTag(kLineTag) == wiresBefore) refusedWires_.push_back(j);
     }
   }
   readAheadSeen_ = seen;  // kept, so the reads ahead are not left out as unused
