@@ -31,16 +31,17 @@
 #include <string>
 #include <vector>
 
-#include "app/workspace_scene.h"
+#include "workspace/workspace_scene.h"
 #include "platform/debug_log.h"
 #include "platform/drawing.h"
 #include "platform/watched.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
+#include "components/component_templates.h"
 #include "simulation/catalogue.h"
 #include "simulation/component_factory.h"
 #include "simulation/pin_records.h"
-#include "simulation/send_pin_state_v2.h"
+#include "wiring/send_pin_state_v2.h"
 #include "wiring/line_generator_v2.h"
 #include "alloc_counter.h"
 #include "resident_memory.h"

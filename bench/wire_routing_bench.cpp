@@ -18,7 +18,7 @@
 #include "wiring/pin_sprite_controller.h"
 #include "wiring/routing.h"
 #include "wiring/wire_template.h"
-#include "workspace/editor_mode.h"
+#include "wiring/editor_mode.h"
 #include "alloc_counter.h"
 
 

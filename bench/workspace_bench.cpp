@@ -31,7 +31,7 @@
 #include "layered_circuit.h"
 #include "platform/watched.h"
 #include "simulation/gates.h"
-#include "simulation/send_pin_state_v2.h"
+#include "wiring/send_pin_state_v2.h"
 #include "simulation/switches.h"
 #include "wiring/line.h"
 #include "wiring/pin_sprite_controller.h"

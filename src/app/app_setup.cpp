@@ -5,7 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/workspace_scene.h"
+#include "names/app_names.h"
+#include "workspace/workspace_scene.h"
 #include "examples/examples_setup.h"
 #include "platform/object.h"
 #include "platform/preferences.h"
@@ -13,14 +14,15 @@
 #include "platform/ui.h"
 #include "platform/ui_builder.h"
 #include "services/services_setup.h"
+#include "components/component_templates.h"
 #include "simulation/catalogue.h"
-#include "storage/project_library_name_label.h"
-#include "storage/project_library_setup.h"
+#include "menu/project_library_name_label.h"
+#include "menu/project_library_setup.h"
 #include "storage/project_notice.h"
 #include "storage/storage_setup.h"
 #include "workspace/app_exit.h"
 #include "workspace/editor_ui.h"
-#include "workspace/scene_navigation.h"
+#include "app/scene_navigation.h"
 
 namespace tvx {
 
@@ -89,7 +91,7 @@ void BuildExampleWorkspace(Scene& scene, const ComponentTemplates& templates, co
   // The connectivity check guards examples that come over the network; a bundled
   // example opens offline, so the check would only quit the app under the user.
   const PreferenceStore* prefs = scene.runtime().platform().prefs;
-  const std::string url = prefs ? prefs->GetString("ProjectUrl") : "";
+  const std::string url = prefs ? prefs->GetString(kProjectUrlKey) : "";
   if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) AddExampleWorkspaceServices(scene);
 }
 

@@ -3,6 +3,8 @@
 // Used unchanged by the desktop app, tronivex-sim and the tests.
 #include <string>
 
+#include "names/app_names.h"
+
 namespace tvx {
 
 class Runtime;
@@ -10,9 +12,6 @@ class Runtime;
 struct AppConfig {
   std::string examplesUrl;  // the examples index address
 };
-
-// Scene indices, as the app uses them.
-enum SceneIndex : int { kSplashScene = 0, kMainMenuScene = 1, kWorkspaceScene = 2, kExampleWorkspaceScene = 3 };
 
 // The configuration from the settings file in the data directory and the
 // environment (TRONIVEX_EXAMPLES_URL); by default the bundled examples index.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "names/app_names.h"
 #include "app/app_setup.h"
 #include "cli/vcd_writer.h"
 #include "platform/debug_log.h"
@@ -23,7 +24,7 @@
 #include "simulation/pin_records.h"
 #include "storage/open_project.h"
 #include "storage/save_project.h"
-#include "workspace/editor_mode.h"
+#include "wiring/editor_mode.h"
 
 namespace tvx::cli {
 
@@ -38,7 +39,7 @@ struct NamesNothing {
 };
 
 Object* FindComponent(Scene& scene, const std::string& name) {
-  Object* project = scene.FindWithTag("Project");
+  Object* project = scene.FindWithTag(kProjectTag);
   if (project == nullptr) return nullptr;
   for (Object* c : project->children())
     if (c->name() == name) return c;
@@ -50,7 +51,7 @@ Object* FindPinHole(Scene& scene, const std::string& path) {
   const size_t slash = path.find('/');
   Object* component = FindComponent(scene, path.substr(0, slash));
   Object* pin = component != nullptr ? component->FindChild(path.substr(slash + 1)) : nullptr;
-  return pin != nullptr ? pin->FindChild("PinHole") : nullptr;
+  return pin != nullptr ? pin->FindChild(kPinHoleName) : nullptr;
 }
 
 // A press as the runtime delivers one: down, then up, to every behaviour of the object.
@@ -67,7 +68,7 @@ void Apply(Runtime& runtime, const FrameAction& a) {
   const std::string at = " at frame " + std::to_string(a.frame);
   switch (a.kind) {
     case FrameAction::Kind::Mode: {
-      Object* controller = scene.Find("Controller");
+      Object* controller = scene.Find(kControllerName);
       ModeV2* mode = controller != nullptr ? controller->Get<ModeV2>() : nullptr;
       if (mode == nullptr) throw NamesNothing{"--mode" + at + ": the workspace has no editor mode"};
       mode->SelectedMode = a.noneMode ? EditorModeValue::None() : EditorModeValue(a.target);
@@ -108,11 +109,11 @@ struct Signal {
 
 std::vector<Signal> EveryPin(Scene& scene) {
   std::vector<Signal> signals;
-  Object* project = scene.FindWithTag("Project");
+  Object* project = scene.FindWithTag(kProjectTag);
   if (project == nullptr) return signals;
   for (Object* c : project->children())
     for (Object* pin : c->children())
-      if (Object* hole = pin->FindChild("PinHole"); hole != nullptr && hole->Get<PinState>() != nullptr)
+      if (Object* hole = pin->FindChild(kPinHoleName); hole != nullptr && hole->Get<PinState>() != nullptr)
         signals.push_back({c->name() + "/" + pin->name(), hole});
   return signals;
 }

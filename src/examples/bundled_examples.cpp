@@ -3,13 +3,15 @@
 #include <initializer_list>
 #include <utility>
 
-#include "app/workspace_scene.h"
+#include "names/app_names.h"
+#include "workspace/workspace_scene.h"
 #include "platform/debug_log.h"
 #include "platform/filesystem.h"
 #include "platform/object.h"
 #include "platform/preferences.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
+#include "components/component_templates.h"
 #include "simulation/catalogue.h"
 #include "simulation/component_factory.h"
 #include "storage/project_component_list.h"
@@ -18,7 +20,7 @@
 #include "storage/save_project.h"
 #include "wiring/connect.h"
 #include "wiring/line_maker_v2.h"
-#include "workspace/editor_mode.h"
+#include "wiring/editor_mode.h"
 
 namespace tvx {
 
@@ -183,7 +185,7 @@ BundledExample LedMatrix() {
 
 Object* PinHoleOf(Object* component, const std::string& pin) {
   Object* p = component != nullptr ? component->FindChild(pin) : nullptr;
-  return p != nullptr ? p->FindChild("PinHole") : nullptr;
+  return p != nullptr ? p->FindChild(kPinHoleName) : nullptr;
 }
 
 }  // namespace
@@ -207,8 +209,8 @@ std::optional<int> PartIndex(const BundledExample& example, const std::string& r
 }
 
 std::string BuildExampleCircuit(Scene& scene, const ComponentTemplates& templates, const BundledExample& example) {
-  Object* project = scene.FindWithTag("Project");
-  Object* controller = scene.Find("Controller");
+  Object* project = scene.FindWithTag(kProjectTag);
+  Object* controller = scene.Find(kControllerName);
   ModeV2* mode = controller != nullptr ? controller->Get<ModeV2>() : nullptr;
   LineMakerV2* maker = controller != nullptr ? controller->Get<LineMakerV2>() : nullptr;
   if (project == nullptr || mode == nullptr || maker == nullptr) return "the scene is not a workspace";
@@ -274,7 +276,7 @@ std::vector<GeneratedExampleFile> GenerateBundledExampleFiles(const std::string&
   // The workspace of the app, with its numbering and its project writer.
   runtime.RegisterScene("ExampleBuilder", [&templates](Scene& scene) {
     BuildWorkspaceBase(scene, templates);
-    scene.Find("Controller")->Add<ProjectComponentList>();
+    scene.Find(kControllerName)->Add<ProjectComponentList>();
     scene.CreateObject(std::string(kSaveProjectObjectName))->Add<SaveProject>();
   });
 

@@ -2,7 +2,8 @@
 
 #include <cassert>
 
-#include "app/app_setup.h"
+#include "names/app_names.h"
+#include "names/app_names.h"
 #include "examples/keep_a_copy.h"
 #include "examples/load_example.h"
 #include "examples/online_examples.h"
@@ -106,7 +107,7 @@ void AddExamplesList(Scene& scene, const std::string& url) {
 }
 
 void AddExampleWorkspace(Scene& scene, const ComponentTemplates& templates, const std::string& examplesUrl) {
-  Object* controller = scene.Find("Controller");
+  Object* controller = scene.Find(kControllerName);
   assert(controller != nullptr && "the workspace base must be built first");
   if (controller == nullptr) return;
   // The same numbering and writer as the project workspace, for "Keep a copy".

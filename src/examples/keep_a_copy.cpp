@@ -1,5 +1,6 @@
 #include "examples/keep_a_copy.h"
 
+#include "names/app_names.h"
 #include "examples/open_example.h"
 #include "platform/filesystem.h"
 #include "platform/object.h"
@@ -19,7 +20,7 @@ bool KeepACopy::Keep() {
   Object* saverObject = SaveObj.get();
   SaveProject* saver = saverObject != nullptr ? saverObject->Get<SaveProject>() : nullptr;
   FileSystem* files = runtime().platform().files;
-  const Object* project = scene().FindWithTag("Project");
+  const Object* project = scene().FindWithTag(kProjectTag);
   if (saver == nullptr || files == nullptr || project == nullptr) {
     Log("No copy kept: the workspace cannot save");
     return false;

@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "names/app_names.h"
 #include "platform/behaviour.h"
 
 namespace tvx {
 
-inline constexpr const char* kProjectUrlKey = "ProjectUrl";
 
 class LoadExample : public Behaviour {
  public:
-  int32_t SceneNum = 3;    // the scene that opens examples (the app's example workspace)
+  int32_t SceneNum = kExampleWorkspaceScene;    // the scene that opens examples (the app's example workspace)
   std::string ProjectUrl;  // this entry's example address, set by the list
 
   void LoadExampleProject();

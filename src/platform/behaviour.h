@@ -120,8 +120,8 @@ class Behaviour {
   // is written or an object destroyed, and is put back for the next frame's pass.
   // While it sleeps it would only have found everything as it left it. `alsoOn`
   // adds what else wakes it: object placements (any object moving, scaling or
-  // changing parent) and the ids of pin pictures (SpriteIdEdits::pinPictures).
-  enum WakeOn : uint8_t { kOnEdits = 1, kOnPlacements = 2, kOnPinPictures = 4 };
+  // changing parent) and the ids of claimed sprites (SpriteIdEdits::claimed).
+  enum WakeOn : uint8_t { kOnEdits = 1, kOnPlacements = 2, kOnClaimedSprites = 4 };
   void SleepUntilChange(uint8_t alsoOn = 0) { sleepy_ = static_cast<uint8_t>(kOnEdits | alsoOn); }
   bool sleepy() const { return sleepy_ != 0; }
 

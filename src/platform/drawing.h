@@ -14,11 +14,11 @@ class Scene;
 
 // A picture by id, tinted, `size` world units across, centred on its object.
 // Writes of sprite ids, counted apart from WatchedEdits, in one of two tallies
-// chosen per sprite: pin pictures (a pin's sprite reader claims its sprite, and
-// rechecks it only when some pin picture was written) and all the others (lamps
-// and switches change theirs as the circuit runs).
+// chosen per sprite: claimed sprites (a behaviour that follows a sprite's id
+// claims it, and rechecks it only when some claimed sprite was written) and all
+// the others, which may change every frame without waking those followers.
 struct SpriteIdEdits {
-  static inline uint64_t pinPictures = 0;
+  static inline uint64_t claimed = 0;
   static inline uint64_t others = 0;
   uint64_t* tally = &others;
   void Note() { ++*tally; }

@@ -314,14 +314,14 @@ void Scene::RunUpdate() {
   FlushAwake();  // objects made during Update are awake now and start next frame
 }
 
-Scene::Marks Scene::MarksNow() { return {WatchedEdits::count, placementEpoch_, SpriteIdEdits::pinPictures}; }
+Scene::Marks Scene::MarksNow() { return {WatchedEdits::count, placementEpoch_, SpriteIdEdits::claimed}; }
 
 void Scene::WakeIfChanged(UpdateList& list) {
   if (list.sleeping.empty()) return;
   const Marks now = MarksNow();
   const bool changed = list.sleptEdits != now.edits ||
                        ((list.wakeOn & Behaviour::kOnPlacements) && list.sleptPlacement != now.placement) ||
-                       ((list.wakeOn & Behaviour::kOnPinPictures) && list.sleptSprites != now.sprites);
+                       ((list.wakeOn & Behaviour::kOnClaimedSprites) && list.sleptSprites != now.sprites);
   if (!changed) return;
   for (Behaviour* b : list.sleeping) b->sleepy_ = 0;
   list.wakeOn = 0;

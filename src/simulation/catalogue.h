@@ -114,11 +114,4 @@ std::span<const CatalogueEntry> Catalogue();
 // The catalogue row of a type name (exact, case-sensitive), or null.
 const CatalogueEntry* FindCatalogueEntry(std::string_view typeName);
 
-// The object template of one row: the component object with its body, its pin
-// objects and pin holes (each holding `wire`), and the row's behaviour.
-Template MakeComponentTemplate(const CatalogueEntry& row, const Template& wire);
-
-// Builds the template of every row into its field.
-ComponentTemplates MakeComponentTemplates();
-
 }  // namespace tvx

@@ -5,6 +5,7 @@
 // one frequency are always in phase. PulseGen times itself instead.
 #include <vector>
 
+#include "names/app_names.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
 #include "platform/object_ref.h"
@@ -63,7 +64,7 @@ class SharedClockLink {
  public:
   const C* Get(const Behaviour& self) {
     if (object_.get() == nullptr) {
-      Object* o = self.scene().Find("InternalClock");
+      Object* o = self.scene().Find(kInternalClockName);
       object_ = o;
       clock_ = o != nullptr ? o->Get<C>() : nullptr;
     }

@@ -1,5 +1,6 @@
 #include "simulation/component_factory.h"
 
+#include "names/app_names.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "simulation/catalogue.h"
@@ -27,7 +28,7 @@ Object* GenerateCompo(Scene& scene, const ComponentTemplates& templates, std::ve
                       std::string_view Compoo, float xx, float yy, float zz) {
   const Template* tmpl = TemplateOf(templates, Compoo);
   if (tmpl == nullptr) return nullptr;
-  Object* component = tmpl->Instantiate(scene, scene.FindWithTag("Project"), /*worldPositionStays=*/false);
+  Object* component = tmpl->Instantiate(scene, scene.FindWithTag(kProjectTag), /*worldPositionStays=*/false);
   return Place(component, ComponentObj, xx, yy, zz);
 }
 

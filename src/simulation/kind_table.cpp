@@ -186,4 +186,10 @@ static_assert(GroupsTogether(), "kind rows out of their list group");
 
 std::span<const CatalogueEntry> Catalogue() { return kKinds; }
 
+const CatalogueEntry* FindCatalogueEntry(std::string_view typeName) {
+  for (const CatalogueEntry& e : Catalogue())
+    if (e.typeName == typeName) return &e;
+  return nullptr;
+}
+
 }  // namespace tvx

@@ -5,12 +5,11 @@
 // builds the circuit from it (ProjectBuilder).
 #include <string>
 
+#include "names/app_names.h"
 #include "platform/behaviour.h"
 #include "storage/project_builder.h"
 
 namespace tvx {
-
-inline constexpr const char* kOpeningPathKey = "OpeningPath";
 
 class OpenProject : public Behaviour, public ProjectBuilder {
  public:

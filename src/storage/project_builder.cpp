@@ -5,6 +5,7 @@
 #include <utility>
 #include <exception>
 
+#include "names/app_names.h"
 #include "platform/drawing.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
@@ -16,14 +17,14 @@
 #include "wiring/connect.h"
 #include "wiring/line_maker_v2.h"
 #include "wiring/pin_click.h"
-#include "workspace/editor_mode.h"
+#include "wiring/editor_mode.h"
 
 namespace tvx {
 
 namespace {
 
 ModeV2* EditorMode(Scene& scene) {
-  Object* controller = scene.Find("Controller");
+  Object* controller = scene.Find(kControllerName);
   return controller != nullptr ? controller->Get<ModeV2>() : nullptr;
 }
 
@@ -102,7 +103,7 @@ bool ProjectBuilder::BuildFromIndex(Scene& scene) {
   CameraSize = read.document.cameraSize;
 
   // 6.
-  Object* project = scene.FindWithTag("Project");
+  Object* project = scene.FindWithTag(kProjectTag);
   if (project == nullptr) return Fail(scene, "the workspace has no project object");
   project->SetName(ProjectNamee);
   if (onProjectNamed) onProjectNamed(ProjectNamee);
@@ -110,7 +111,7 @@ bool ProjectBuilder::BuildFromIndex(Scene& scene) {
   if (!read.ok()) return Fail(scene, read.failure);
 
   // 9.
-  Object* cameraObject = scene.Find("Main Camera");
+  Object* cameraObject = scene.Find(kMainCameraName);
   if (cameraObject == nullptr) cameraObject = scene.MainCameraObject();
   Camera* camera = cameraObject != nullptr ? cameraObject->Get<Camera>() : nullptr;
   if (camera == nullptr) return Fail(scene, "the workspace has no camera");
@@ -200,13 +201,13 @@ bool ProjectBuilder::BuildWires(Scene& scene, const std::vector<WireRecord>& wir
     const std::optional<size_t> section = SectionNumber(component, bySection.size());
     Object* c = section ? bySection[*section] : nullptr;
     Object* p = c != nullptr ? c->FindChild(pin) : nullptr;
-    Object* hole = p != nullptr ? p->FindChild("PinHole") : nullptr;
+    Object* hole = p != nullptr ? p->FindChild(kPinHoleName) : nullptr;
     return hole != nullptr && hole->Get<PinClick>() != nullptr ? hole : nullptr;
   };
   const auto noPin = [&](size_t j, const std::string& component, const std::string& pin) {
     return Fail(scene, "wire " + std::to_string(j) + ": there is no pin " + component + "/" + pin);
   };
-  Object* controller = scene.Find("Controller");
+  Object* controller = scene.Find(kControllerName);
   LineMakerV2* maker = controller != nullptr ? controller->Get<LineMakerV2>() : nullptr;
   const bool selects = controller != nullptr && controller->Get<SelectedPins>() != nullptr;
 

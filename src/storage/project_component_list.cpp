@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "names/app_names.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 
@@ -16,7 +17,7 @@ void NumberComponents(Object& project) {
 }
 
 void ProjectComponentList::Awake() {
-  Project = scene().FindWithTag("Project");
+  Project = scene().FindWithTag(kProjectTag);
   FindComponents();
 }
 

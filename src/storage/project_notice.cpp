@@ -1,5 +1,6 @@
 #include "storage/project_notice.h"
 
+#include "names/app_names.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -58,7 +59,7 @@ void ProjectNotice::KeepACopy() {
   // The copy carries its own name: the workspace's label follows.
   if (Object* label = scene().Find("ProjectName"))
     if (UiText* text = label->Get<UiText>())
-      if (const Object* project = scene().FindWithTag("Project")) text->text = project->name();
+      if (const Object* project = scene().FindWithTag(kProjectTag)) text->text = project->name();
   Show(Tone::Info, "Copy kept", saver->saveNotice + " Changes from now on are saved into the copy.", false);
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "names/app_names.h"
 #include "platform/drawing.h"
 #include "platform/filesystem.h"
 #include "platform/object.h"
@@ -41,17 +42,17 @@ bool SaveProject::Save() {
   if (loadIncomplete && copyName_.empty() && SavesOverOpenedFile())
     return Fail("not everything in its file could be loaded (" + loadIncompleteWhy + "), so its file is kept as it was");
   // 1. Number the components so that wire ends can name them by section number.
-  Object* controller = scene().Find("Controller");
+  Object* controller = scene().Find(kControllerName);
   const int received = controller != nullptr ? controller->SendMessage("FindComponents") : 0;
   if (received == 0) {
-    if (Object* project = scene().FindWithTag("Project")) NumberComponents(*project);
+    if (Object* project = scene().FindWithTag(kProjectTag)) NumberComponents(*project);
   }
   return GenerateOutput();
 }
 
 bool SaveProject::SaveAsCopy() {
   FileSystem* files = runtime().platform().files;
-  Object* project = scene().FindWithTag("Project");
+  Object* project = scene().FindWithTag(kProjectTag);
   if (files == nullptr || project == nullptr) return Fail("the workspace cannot save");
   const std::string base = project->name();
   const std::optional<std::string> name = FreeCopyName(base, [&](const std::string& candidate) {
@@ -119,7 +120,7 @@ std::optional<std::string> SaveProject::Destination(FileSystem& files, const std
 
 bool SaveProject::GenerateOutput() {
   // 2. The project object and its component count.
-  Project = scene().FindWithTag("Project");
+  Project = scene().FindWithTag(kProjectTag);
   if (!Project) return Fail("there is no project object");
   ComponentCount = static_cast<int32_t>(Project->childCount());
   Log("Component Count = " + std::to_string(ComponentCount));
@@ -134,7 +135,7 @@ bool SaveProject::FindLine() {
   FROM.clear();
   FROMCHILD.clear();
   Lines.clear();
-  const std::vector<Object*> found = scene().FindAllWithTag("Line");
+  const std::vector<Object*> found = scene().FindAllWithTag(kLineTag);
   Lines.reserve(found.size());
   for (Object* line : found) Lines.emplace_back(line);
   NodeCount = static_cast<int32_t>(Lines.size());
@@ -203,7 +204,7 @@ bool SaveProject::Generate(bool namesRead) {
   ProjectDocument& document = document_;
   // A copy carries its own name inside, as every file the writer makes.
   document.name = copyName.empty() ? project->name() : copyName;
-  Object* cameraObject = scene().Find("Main Camera");
+  Object* cameraObject = scene().Find(kMainCameraName);
   if (cameraObject == nullptr) cameraObject = scene().MainCameraObject();
   const Camera* camera = cameraObject != nullptr ? cameraObject->Get<Camera>() : nullptr;
   if (camera == nullptr) return Fail("there is no camera");

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "names/app_names.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "storage/open_project.h"
@@ -11,7 +12,7 @@
 namespace tvx {
 
 void AddProjectStorage(Scene& scene, const ComponentTemplates& templates) {
-  Object* controller = scene.Find("Controller");
+  Object* controller = scene.Find(kControllerName);
   assert(controller != nullptr && "the workspace base must be built first");
   if (controller == nullptr) return;
   controller->Add<ProjectComponentList>();

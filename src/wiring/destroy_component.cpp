@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "names/app_names.h"
 #include "simulation/pin_records.h"
 #include "wiring/line_generator_v2.h"
 #include "wiring/wiring_access.h"
@@ -19,7 +20,7 @@ void DestroyComponent::Press() {
     // Arriving wires, last entry first: each removal drops one entry (and may
     // reorder the rest), so index j is the last one at that moment.
     for (std::ptrdiff_t j = static_cast<std::ptrdiff_t>(arriving.Connector.size()) - 1; j >= 0; --j) {
-      Object* sourceHole = Live(At(arriving.ConnectorChild, j)).FindChild("PinHole");
+      Object* sourceHole = Live(At(arriving.ConnectorChild, j)).FindChild(kPinHoleName);
       const int position = At(arriving.ConnectorPos, j);
       Need<LineGeneratorV2>(sourceHole).DeleteLineToDestroyComponent(position);
     }

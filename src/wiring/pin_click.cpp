@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "names/app_names.h"
 #include "platform/drawing.h"
 #include "simulation/pin_records.h"
 #include "wiring/line_generator_v2.h"
@@ -36,7 +37,7 @@ void DeleteArrivingWire(Object& pinHole, const Connectedto& link, const Behaviou
     logger.Log("Pos1[i]" + std::to_string(j));
   }
   if (match < 0) return;
-  Object* sourceHole = Live(arriving.ConnectorChild[match]).FindChild("PinHole");
+  Object* sourceHole = Live(arriving.ConnectorChild[match]).FindChild(kPinHoleName);
   Need<LineGeneratorV2>(sourceHole).DeleteLineToDestroyComponent(arriving.ConnectorPos[match]);
   logger.Log("Delete Mode Activated... Pin is  Input");
 }

@@ -13,16 +13,16 @@ void PinSpriteController::Update() {
     // Nothing the choice reads was written and no object destroyed since it was
     // made. Other pins' pictures may have been: unless this one's was rewritten
     // it still shows the choice.
-    if (spritesAt_ == SpriteIdEdits::pinPictures || SameText(sprite_->id.value(), *shown_)) {
-      spritesAt_ = SpriteIdEdits::pinPictures;
-      SleepUntilChange(kOnPinPictures);
+    if (spritesAt_ == SpriteIdEdits::claimed || SameText(sprite_->id.value(), *shown_)) {
+      spritesAt_ = SpriteIdEdits::claimed;
+      SleepUntilChange(kOnClaimedSprites);
       return;
     }
   }
   Object* self = object();
   if (sprite_ == nullptr) {
     if ((sprite_ = self->Get<Sprite>()) == nullptr) return;
-    sprite_->id.tally().tally = &SpriteIdEdits::pinPictures;  // this sprite is a pin picture
+    sprite_->id.tally().tally = &SpriteIdEdits::claimed;  // this sprite is a pin picture
   }
   if (spec_ == nullptr && (spec_ = self->Get<PinSpecification>()) == nullptr) return;
   if (generator_ == nullptr) generator_ = self->Get<LineGeneratorV2>();
@@ -43,10 +43,10 @@ void PinSpriteController::Update() {
   // Copy only on a change: a steady pin costs one short comparison, no allocation.
   if (!SameText(sprite_->id.value(), *want)) sprite_->id = *want;
   shown_ = want;
-  spritesAt_ = SpriteIdEdits::pinPictures;
+  spritesAt_ = SpriteIdEdits::claimed;
   // Without a mode record or a generator the next frame looks them up again.
   chosenAt_ = mode != nullptr && generator_ != nullptr ? WatchedEdits::count : kNotChosen;
-  if (chosenAt_ != kNotChosen) SleepUntilChange(kOnPinPictures);
+  if (chosenAt_ != kNotChosen) SleepUntilChange(kOnClaimedSprites);
 }
 
 }  // namespace tvx

@@ -18,7 +18,7 @@ class PinSpriteController : public Behaviour {
   // frame reads one cache line of this behaviour and nothing else.
   static constexpr uint64_t kNotChosen = ~uint64_t{0};
   uint64_t chosenAt_ = kNotChosen;
-  uint64_t spritesAt_ = 0;               // SpriteIdEdits::pinPictures when the sprite last showed shown_
+  uint64_t spritesAt_ = 0;               // SpriteIdEdits::claimed when the sprite last showed shown_
   const std::string* shown_ = nullptr;  // the text chosen (one of the three below)
   // Records on this pin hole, looked up once they exist (they live as long as it).
   Sprite* sprite_ = nullptr;

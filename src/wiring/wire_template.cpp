@@ -1,5 +1,6 @@
 #include "wiring/wire_template.h"
 
+#include "names/app_names.h"
 #include "platform/drawing.h"
 #include "platform/object.h"
 #include "wiring/line.h"
@@ -11,7 +12,7 @@ Template MakeWireTemplate() {
   return Template("Line", Template::NamedBuild([](Scene& scene, std::string name) {
     Object* wire = scene.CreateObject(std::move(name));
     wire->ReserveBehaviours(2);
-    wire->SetTag("Line");
+    wire->SetTag(std::string(kLineTag));
     wire->SetLocalPosition({0, 0, 0});
     Polyline* drawing = wire->Add<Polyline>();
     drawing->width = 0.12f;

@@ -9,10 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "names/app_names.h"
 #include "platform/object.h"
 #include "platform/object_ref.h"
 #include "platform/scene.h"
-#include "workspace/editor_mode.h"
+#include "wiring/editor_mode.h"
 
 namespace tvx {
 
@@ -54,7 +55,7 @@ void RemoveAt(V& list, std::ptrdiff_t i) {
 inline Object& ParentOf(Object& o) { return Live(o.parent()); }
 
 // The editor-wide object, or null.
-inline Object* FindController(const Scene& scene) { return scene.Find("Controller"); }
+inline Object* FindController(const Scene& scene) { return scene.Find(kControllerName); }
 
 // ModeV2.SelectedMode on "Controller" equals `mode`; a missing controller or mode
 // record matches nothing, like a none mode.

@@ -1,7 +1,7 @@
 #include "workspace/add_button_control.h"
 
 #include "platform/object.h"
-#include "workspace/editor_mode.h"
+#include "wiring/editor_mode.h"
 
 namespace tvx {
 

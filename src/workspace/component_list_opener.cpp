@@ -1,9 +1,10 @@
 #include "workspace/component_list_opener.h"
 
+#include "names/app_names.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/sequence.h"
-#include "workspace/editor_mode.h"
+#include "wiring/editor_mode.h"
 
 namespace tvx {
 
@@ -20,7 +21,7 @@ void ComponentListOpener::Open() {
   Object* panel = ComponentListPanel.get();
   if (!panel) return;  // a list without a panel is a fault of the scene setup
   panel->SetActive(true);
-  if (Object* controller = scene().Find("Controller"))
+  if (Object* controller = scene().Find(kControllerName))
     if (auto* mode = controller->Get<ModeV2>()) mode->SelectedMode = EditorModeValue::None();
   Sequence open;
   for (int i = 0; i <= 10; ++i) open.Do([p = ComponentListPanel, i] { SetWidth(p, i); }).Wait(kStepWait);

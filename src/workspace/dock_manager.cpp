@@ -2,7 +2,7 @@
 
 #include "platform/object.h"
 #include "platform/ui.h"
-#include "workspace/editor_mode.h"
+#include "wiring/editor_mode.h"
 
 namespace tvx {
 

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <functional>
 
+#include "names/app_names.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -48,7 +49,7 @@ Object* BuildListPanel(Scene& scene, Object* canvas,
                        const std::vector<std::pair<std::string, Template>>& entries) {
   // "ListPanel" itself has no rectangle, so it never blocks presses; only its
   // panel does, while shown.
-  Object* holder = scene.CreateObject("ListPanel", canvas);
+  Object* holder = scene.CreateObject(std::string(kListPanelName), canvas);
   auto* opener = holder->Add<ComponentListOpener>();
 
   Object* panel = UiBox(scene, "ComponentListPanel", holder, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, kListPanelSize);
@@ -82,8 +83,8 @@ Object* BuildListPanel(Scene& scene, Object* canvas,
 }  // namespace
 
 void AddWorkspaceEditor(Scene& scene, const std::vector<std::pair<std::string, Template>>& componentEntries) {
-  Object* controller = scene.Find("Controller");
-  Object* cameraObject = scene.Find("Main Camera");
+  Object* controller = scene.Find(kControllerName);
+  Object* cameraObject = scene.Find(kMainCameraName);
   assert(controller && cameraObject && "build the workspace base (Controller, Main Camera) first");
   if (!controller || !cameraObject) return;
 

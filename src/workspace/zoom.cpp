@@ -1,16 +1,17 @@
 #include "workspace/zoom.h"
 
+#include "names/app_names.h"
 #include "platform/drawing.h"
 #include "platform/object.h"
 #include "platform/scene.h"
-#include "workspace/editor_mode.h"
+#include "wiring/editor_mode.h"
 #include "workspace/pinch_zoom.h"
 
 namespace tvx {
 
 namespace {
 void SetZoomMode(const Scene& scene) {
-  if (Object* controller = scene.Find("Controller"))
+  if (Object* controller = scene.Find(kControllerName))
     if (auto* mode = controller->Get<ModeV2>()) mode->SelectedMode = "Zoom";
 }
 

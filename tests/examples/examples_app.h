@@ -23,7 +23,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/workspace_scene.h"
+#include "workspace/workspace_scene.h"
 #include "examples/examples_setup.h"
 #include "examples/open_example.h"
 #include "platform/curl_http.h"
@@ -34,8 +34,9 @@
 #include "platform/runtime.h"
 #include "platform/temp_dir.h"
 #include "platform/ui.h"
+#include "components/component_templates.h"
 #include "simulation/catalogue.h"
-#include "storage/project_library_setup.h"
+#include "menu/project_library_setup.h"
 #include "storage/storage_setup.h"
 
 namespace tvx::testing {

@@ -10,7 +10,7 @@
 #include "simulation/pin_records.h"
 #include "storage/project_format.h"
 #include "wiring/line.h"
-#include "workspace/editor_mode.h"
+#include "wiring/editor_mode.h"
 
 namespace tvx {
 namespace {

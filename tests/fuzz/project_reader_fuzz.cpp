@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/workspace_scene.h"
+#include "workspace/workspace_scene.h"
 #include "platform/debug_log.h"
 #include "platform/filesystem.h"
 #include "platform/object.h"
@@ -22,6 +22,7 @@
 #include "platform/preferences.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
+#include "components/component_templates.h"
 #include "simulation/catalogue.h"
 #include "storage/open_project.h"
 #include "storage/project_format.h"

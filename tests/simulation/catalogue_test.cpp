@@ -10,7 +10,7 @@
 #include "simulation/flip_flops.h"
 #include "simulation/gates.h"
 #include "simulation/mux_adder.h"
-#include "simulation/send_pin_state_v2.h"
+#include "wiring/send_pin_state_v2.h"
 #include "simulation/switches.h"
 #include "support/workspace_fixture.h"
 #include "wiring/destroy_component.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/drawing.h"
-#include "simulation/send_pin_state.h"
+#include "wiring/send_pin_state.h"
 #include "simulation/switches.h"
 #include "support/workspace_fixture.h"
 #include "wiring/first_generation.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "components/component_templates.h"
 #include "platform/drawing.h"
 #include "simulation/component_names.h"
 #include "simulation/gates.h"

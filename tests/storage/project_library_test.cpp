@@ -19,11 +19,11 @@
 #include "platform/runtime.h"
 #include "platform/temp_dir.h"
 #include "platform/ui.h"
-#include "storage/project_library.h"
-#include "storage/project_library_create.h"
-#include "storage/project_library_open.h"
-#include "storage/project_library_name_label.h"
-#include "storage/project_library_setup.h"
+#include "menu/project_library.h"
+#include "menu/project_library_create.h"
+#include "menu/project_library_open.h"
+#include "menu/project_library_name_label.h"
+#include "menu/project_library_setup.h"
 #include "storage/tag_lookup.h"
 
 namespace tvx {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/workspace_scene.h"
+#include "workspace/workspace_scene.h"
 #include "platform/debug_log.h"
 #include "platform/faulty_filesystem.h"
 #include "platform/object.h"
@@ -13,6 +13,7 @@
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/temp_dir.h"
+#include "components/component_templates.h"
 #include "simulation/catalogue.h"
 #include "simulation/component_factory.h"
 #include "simulation/pin_records.h"
@@ -21,7 +22,7 @@
 #include "storage/save_project.h"
 #include "storage/storage_setup.h"
 #include "wiring/pin_click.h"
-#include "workspace/editor_mode.h"
+#include "wiring/editor_mode.h"
 
 namespace tvx::testing {
 

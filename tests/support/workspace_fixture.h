@@ -16,18 +16,19 @@
 #include <string_view>
 #include <vector>
 
-#include "app/workspace_scene.h"
+#include "workspace/workspace_scene.h"
 #include "platform/debug_log.h"
 #include "platform/object.h"
 #include "platform/platform_services.h"
 #include "platform/runtime.h"
 #include "platform/temp_dir.h"
+#include "components/component_templates.h"
 #include "simulation/catalogue.h"
 #include "simulation/component_factory.h"
 #include "simulation/pin_records.h"
 #include "wiring/line_generator_v2.h"
 #include "wiring/pin_click.h"
-#include "workspace/editor_mode.h"
+#include "wiring/editor_mode.h"
 
 namespace tvx::testing {
 

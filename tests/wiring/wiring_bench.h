@@ -20,7 +20,7 @@
 #include "wiring/pin_click.h"
 #include "wiring/pin_sprite_controller.h"
 #include "wiring/wire_template.h"
-#include "workspace/editor_mode.h"
+#include "wiring/editor_mode.h"
 
 namespace tvx::testing {
 

@@ -8,9 +8,9 @@
 #include "platform/test_system.h"
 #include "storage/save_project.h"
 #include "workspace/app_exit.h"
-#include "workspace/panel_controller.h"
+#include "menu/panel_controller.h"
 #include "workspace/pause.h"
-#include "workspace/scene_navigation.h"
+#include "app/scene_navigation.h"
 #include "workspace/workspace_test_support.h"
 
 namespace tvx::testing {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/workspace_scene.h"
+#include "workspace/workspace_scene.h"
 #include "platform/debug_log.h"
 #include "platform/drawing.h"
 #include "platform/object.h"
@@ -18,8 +18,9 @@
 #include "platform/runtime.h"
 #include "platform/temp_dir.h"
 #include "platform/ui.h"
+#include "components/component_templates.h"
 #include "simulation/catalogue.h"
-#include "workspace/editor_mode.h"
+#include "wiring/editor_mode.h"
 #include "workspace/editor_ui.h"
 
 namespace tvx::testing {

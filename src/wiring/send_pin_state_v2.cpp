@@ -1,4 +1,4 @@
-#include "simulation/send_pin_state_v2.h"
+#include "wiring/send_pin_state_v2.h"
 
 #include "platform/drawing.h"
 #include "platform/object.h"

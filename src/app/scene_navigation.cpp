@@ -1,5 +1,6 @@
-#include "workspace/scene_navigation.h"
+#include "app/scene_navigation.h"
 
+#include "names/app_names.h"
 #include "platform/input.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
@@ -8,7 +9,6 @@
 namespace tvx {
 
 namespace {
-constexpr int kMainMenuScene = 1;
 constexpr double kSplashSeconds = 1.5;
 
 void LeaveForMainMenu(Runtime& rt) {
@@ -38,7 +38,7 @@ void GoMainMenu::Update() {
 void GoMainMenuScript::Update() {
   if (!runtime().GetKeyDown(Key::Escape)) return;
   runtime().SetTimeScale(1);
-  runtime().LoadScene("MainMenu");
+  runtime().LoadScene(kMainMenuSceneName);
 }
 
 }  // namespace tvx

@@ -1,13 +1,14 @@
-#include "storage/project_library_open.h"
+#include "menu/project_library_open.h"
 
+#include "names/app_names.h"
 #include "platform/filesystem.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
-#include "storage/project_library.h"
-#include "storage/project_library_access.h"
-#include "storage/project_library_panel_sequence.h"
-#include "workspace/panel_controller.h"
+#include "menu/project_library.h"
+#include "menu/project_library_access.h"
+#include "menu/project_library_panel_sequence.h"
+#include "menu/panel_controller.h"
 
 namespace tvx {
 
@@ -50,7 +51,7 @@ void OpenProjectPanelController::DeleteProject() {
     FileSystem* files = rt->platform().files;
     if (!files || !files->RemoveFile(path)) return;  // a failed deletion is not reported
     rt->Log("Project Deleted");
-    Object* controller = rt->scene().Find("Controller");
+    Object* controller = rt->scene().Find(kControllerName);
     if (Projects* projects = controller ? controller->Get<Projects>() : nullptr) projects->Refresh();
   });
 }

@@ -1,4 +1,4 @@
-#include "storage/project_library.h"
+#include "menu/project_library.h"
 
 #include <algorithm>
 

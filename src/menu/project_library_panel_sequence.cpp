@@ -1,4 +1,4 @@
-#include "storage/project_library_panel_sequence.h"
+#include "menu/project_library_panel_sequence.h"
 
 #include "platform/object.h"
 #include "platform/runtime.h"

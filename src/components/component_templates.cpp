@@ -1,13 +1,14 @@
-#include "simulation/catalogue.h"
+#include "components/component_templates.h"
 
 #include <string>
 #include <vector>
 
+#include "names/app_names.h"
 #include "platform/drawing.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "simulation/pin_records.h"
-#include "simulation/send_pin_state_v2.h"
+#include "wiring/send_pin_state_v2.h"
 #include "wiring/destroy_component.h"
 #include "wiring/line_generator_v2.h"
 #include "wiring/pin_click.h"
@@ -32,7 +33,7 @@ Object* MakePin(Scene& s, Object* component, std::string_view name, bool input, 
   pin->ReserveBehaviours(1);
   pin->Add<PinMargins>()->PinDirection = input ? "Left" : "Right";
 
-  Object* hole = s.CreateObject("PinHole", pin);
+  Object* hole = s.CreateObject(std::string(kPinHoleName), pin);
   hole->ReserveBehaviours(input ? 7 : 8);
   hole->Add<PinState>();
   hole->Add<PinSpecification>()->Status = input ? "INPUT" : "OUTPUT";
@@ -91,12 +92,6 @@ Object* BuildComponent(Scene& s, const CatalogueEntry& entry, const Template& wi
 }
 
 }  // namespace
-
-const CatalogueEntry* FindCatalogueEntry(std::string_view typeName) {
-  for (const CatalogueEntry& e : Catalogue())
-    if (e.typeName == typeName) return &e;
-  return nullptr;
-}
 
 Template MakeComponentTemplate(const CatalogueEntry& row, const Template& wire) {
   const CatalogueEntry* entry = &row;

@@ -1,13 +1,13 @@
-#include "storage/project_library_create.h"
+#include "menu/project_library_create.h"
 
 #include "platform/filesystem.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
 #include "storage/project_format.h"
-#include "storage/project_library_access.h"
-#include "storage/project_library_panel_sequence.h"
-#include "workspace/panel_controller.h"
+#include "menu/project_library_access.h"
+#include "menu/project_library_panel_sequence.h"
+#include "menu/panel_controller.h"
 
 namespace tvx {
 

@@ -1,5 +1,6 @@
-#include "app/workspace_scene.h"
+#include "workspace/workspace_scene.h"
 
+#include "names/app_names.h"
 #include "platform/drawing.h"
 #include "platform/object.h"
 #include "platform/scene.h"
@@ -7,26 +8,26 @@
 #include "simulation/clocks.h"
 #include "simulation/pin_records.h"
 #include "wiring/line_maker_v2.h"
-#include "workspace/editor_mode.h"
+#include "wiring/editor_mode.h"
 
 namespace tvx {
 
 void BuildWorkspaceBase(Scene& scene, const ComponentTemplates& /*templates*/) {
-  Object* project = scene.CreateObject("Project");
-  project->SetTag("Project");
+  Object* project = scene.CreateObject(std::string(kProjectTag));
+  project->SetTag(std::string(kProjectTag));
 
-  Object* controller = scene.CreateObject("Controller");
+  Object* controller = scene.CreateObject(std::string(kControllerName));
   controller->Add<ModeV2>();
   controller->Add<Mode>();
   controller->Add<SelectedPins>();
   controller->Add<FromTo>();
   controller->Add<LineMakerV2>();
 
-  Object* clock = scene.CreateObject("InternalClock");
+  Object* clock = scene.CreateObject(std::string(kInternalClockName));
   clock->Add<InternalClockV2>();
   clock->Add<InternalClock>();
 
-  Object* camera = scene.CreateObject("Main Camera");
+  Object* camera = scene.CreateObject(std::string(kMainCameraName));
   camera->SetTag("MainCamera");
   camera->Add<Camera>()->orthographicSize = 15;
   camera->SetWorldPosition({0, 0, -10});

@@ -1,18 +1,19 @@
-#include "storage/project_library_setup.h"
+#include "menu/project_library_setup.h"
 
 #include <functional>
 #include <string>
 
+#include "names/app_names.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/templates.h"
 #include "platform/ui_builder.h"
 #include "platform/ui.h"
-#include "storage/project_library.h"
-#include "storage/project_library_create.h"
-#include "storage/project_library_open.h"
-#include "workspace/panel_controller.h"
+#include "menu/project_library.h"
+#include "menu/project_library_create.h"
+#include "menu/project_library_open.h"
+#include "menu/panel_controller.h"
 
 namespace tvx {
 
@@ -198,7 +199,7 @@ void AddMainMenu(Scene& scene) {
                kAccent, OpenCreatePanel(createPanel, createName));
 
   // Behaviours wake in the order they are added: the directory before the listing.
-  Object* controller = scene.CreateObject("Controller", canvas);
+  Object* controller = scene.CreateObject(std::string(kControllerName), canvas);
   controller->Add<CreateDataPath>();
   controller->Add<Projects>();
   auto* allList = controller->Add<AllProjectsController>();

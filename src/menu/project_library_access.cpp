@@ -1,22 +1,18 @@
-#include "storage/project_library_access.h"
+#include "menu/project_library_access.h"
 
+#include "names/app_names.h"
 #include "platform/filesystem.h"
 #include "platform/object.h"
 #include "platform/preferences.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
 #include "storage/project_paths.h"
-#include "workspace/panel_controller.h"
+#include "menu/panel_controller.h"
 
 namespace tvx {
 
-namespace {
-constexpr const char* kOpeningPath = "OpeningPath";  // read and emptied by the workspace's loader
-constexpr int kWorkspaceSceneIndex = 2;
-}  // namespace
-
 PanelController* MenuPanels(const Behaviour& asker) {
-  Object* controller = asker.scene().Find("Controller");
+  Object* controller = asker.scene().Find(kControllerName);
   PanelController* panels = controller ? controller->Get<PanelController>() : nullptr;
   if (!panels) asker.Log("No PanelController on \"Controller\"");
   return panels;
@@ -45,12 +41,12 @@ std::optional<std::string> LibraryProjectPath(const Behaviour& asker, const std:
 
 void OpenInWorkspace(Runtime& runtime, const std::string& path) {
   if (PreferenceStore* prefs = runtime.platform().prefs) {
-    prefs->SetString(kOpeningPath, path);
+    prefs->SetString(kOpeningPathKey, path);
   } else {
     runtime.Log("No preference store: cannot hand the project to the workspace");
     return;
   }
-  runtime.LoadScene(kWorkspaceSceneIndex);
+  runtime.LoadScene(kWorkspaceScene);
 }
 
 }  // namespace tvx

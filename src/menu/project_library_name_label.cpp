@@ -1,5 +1,6 @@
-#include "storage/project_library_name_label.h"
+#include "menu/project_library_name_label.h"
 
+#include "names/app_names.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -8,7 +9,7 @@ namespace tvx {
 
 void ProjectName::Start() {
   UiText* label = object()->Get<UiText>();
-  const Object* project = scene().FindWithTag("Project");
+  const Object* project = scene().FindWithTag(kProjectTag);
   if (!label || !project) {
     Log("Project name label: no text label or no project object");
     return;

@@ -1,4 +1,4 @@
-#include "simulation/send_pin_state.h"
+#include "wiring/send_pin_state.h"
 
 #include "platform/drawing.h"
 #include "platform/object.h"

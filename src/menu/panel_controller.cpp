@@ -1,4 +1,4 @@
-#include "workspace/panel_controller.h"
+#include "menu/panel_controller.h"
 
 #include "platform/object.h"
 
