@@ -102,9 +102,11 @@ struct CatalogueEntry {
         attach(attach),
         art(art) {
     // Reached only when a constant row is incomplete: the table then fails to compile.
-    if (typeName.empty() || fieldName.empty() || displayName.empty() || attach == nullptr || body.x <= 0 ||
+    // (The attach step is checked by a test: a sanitized build cannot compare a
+    // function's address in a constant expression.)
+    if (typeName.empty() || fieldName.empty() || displayName.empty() || body.x <= 0 ||
         body.y <= 0 || static_cast<size_t>(art) >= kKindArtCount)
-      throw "a kind row needs a type name, a field name, a display name, a body and an attach step";
+      throw "a kind row needs a type name, a field name, a display name, a body and a picture";
   }
 };
 

@@ -104,6 +104,7 @@ TEST(Catalogue, EveryRowHoldsItsFieldAndPins) {
     EXPECT_EQ(e->fieldName, row.field) << row.type;
     EXPECT_EQ(Names(e->inputPins.begin(), e->inputPins.end()), row.inputs) << row.type;
     EXPECT_EQ(Names(e->outputPins.begin(), e->outputPins.end()), row.outputs) << row.type;
+    EXPECT_NE(e->attach, nullptr) << row.type;  // a row without its behaviour would fail only when placed
   }
 }
 
