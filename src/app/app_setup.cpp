@@ -8,6 +8,7 @@
 #include "names/app_names.h"
 #include "workspace/workspace_scene.h"
 #include "examples/examples_setup.h"
+#include "examples/leave_example.h"
 #include "platform/object.h"
 #include "platform/preferences.h"
 #include "platform/runtime.h"
@@ -83,11 +84,11 @@ void BuildWorkspace(Scene& scene, const ComponentTemplates& templates) {
 void BuildExampleWorkspace(Scene& scene, const ComponentTemplates& templates, const std::string& examplesUrl) {
   BuildWorkspaceBase(scene, templates);
   AddWorkspaceEditor(scene, ComponentEntries(templates));
+  // Home and the back key leave without saving, asking first when the example was changed.
   Object* nav = scene.CreateObject("Navigation");
-  nav->Add<GoMainMenuScript>();
-  nav->Add<GoHomeNormal>();
-  AddTopBar(scene, "HomeButton", CallOn(nav, &GoHomeNormal::GoHome));
-  AddExampleWorkspace(scene, templates, examplesUrl);
+  auto* leave = nav->Add<LeaveExample>();
+  AddTopBar(scene, "HomeButton", CallOn(nav, &LeaveExample::Leave));
+  AddExampleWorkspace(scene, templates, examplesUrl, leave);
   // The connectivity check guards examples that come over the network; a bundled
   // example opens offline, so the check would only quit the app under the user.
   const PreferenceStore* prefs = scene.runtime().platform().prefs;

@@ -5,6 +5,7 @@
 #include "names/app_names.h"
 #include "names/app_names.h"
 #include "examples/keep_a_copy.h"
+#include "examples/leave_example.h"
 #include "examples/load_example.h"
 #include "examples/online_examples.h"
 #include "examples/open_example.h"
@@ -106,7 +107,8 @@ void AddExamplesList(Scene& scene, const std::string& url) {
   SetEntryTemplates(*examples);
 }
 
-void AddExampleWorkspace(Scene& scene, const ComponentTemplates& templates, const std::string& examplesUrl) {
+void AddExampleWorkspace(Scene& scene, const ComponentTemplates& templates, const std::string& examplesUrl,
+                         LeaveExample* leave) {
   Object* controller = scene.Find(kControllerName);
   assert(controller != nullptr && "the workspace base must be built first");
   if (controller == nullptr) return;
@@ -146,6 +148,7 @@ void AddExampleWorkspace(Scene& scene, const ComponentTemplates& templates, cons
   keep->Example = opener;
   keep->SaveObj = saver;
   button->onClick = [keep] { keep->Keep(); };
+  if (leave != nullptr) AddLeaveExampleQuestion(scene, *leave, opener, keepButton);
 }
 
 }  // namespace tvx

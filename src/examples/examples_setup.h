@@ -6,6 +6,7 @@ namespace tvx {
 
 class Scene;
 struct ComponentTemplates;
+class LeaveExample;
 
 // Main menu: the "Examples" column in the right third of the menu's canvas
 // ("MainMenuCanvas"; a canvas of its own when the scene has none), holding the
@@ -22,6 +23,9 @@ void AddExamplesList(Scene& scene, const std::string& url);
 // when the example could not be opened. The example's name goes to the scene's
 // "ProjectName" label when the workspace's top bar was added first; otherwise
 // to a "ProjectNameObj" label of its own at the top centre.
-void AddExampleWorkspace(Scene& scene, const ComponentTemplates& templates, const std::string& examplesUrl);
+// With `leave`, the way home, it also adds the question leaving a changed example
+// asks (AddLeaveExampleQuestion).
+void AddExampleWorkspace(Scene& scene, const ComponentTemplates& templates, const std::string& examplesUrl,
+                         LeaveExample* leave = nullptr);
 
 }  // namespace tvx

@@ -1,10 +1,12 @@
 #include "examples/keep_a_copy.h"
 
 #include "names/app_names.h"
+#include "examples/example_circuit.h"
 #include "examples/open_example.h"
 #include "platform/filesystem.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
+#include "platform/ui_notice.h"
 #include "storage/project_paths.h"
 #include "storage/save_project.h"
 
@@ -34,9 +36,12 @@ bool KeepACopy::Keep() {
   }
   if (files->FileExists(*path)) {
     Log(kProjectNameTaken);
+    ShowNotice(scene(), ProjectNameTakenNotice(name), kNoticeSeconds);
     return false;
   }
-  return saver->Save();
+  if (!saver->Save()) return false;
+  keptCircuit_ = CircuitText(scene());
+  return true;
 }
 
 }  // namespace tvx

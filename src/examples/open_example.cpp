@@ -4,6 +4,7 @@
 #include <string>
 
 #include "examples/example_address.h"
+#include "examples/example_circuit.h"
 #include "examples/load_example.h"
 #include "platform/http.h"
 #include "platform/object.h"
@@ -43,6 +44,7 @@ void OpenExample::OnDownload(const HttpResponse& response) {
 
 bool OpenExample::OpenExampleFunc(const std::string& textFile) {
   built_ = LoadFromText(scene(), textFile);
+  if (built_) builtCircuit_ = CircuitText(scene());
   if (!built_) {
     Log("Error");
     ShowNotOpened();

@@ -42,12 +42,15 @@ class OpenExample : public Behaviour, public ProjectBuilder {
   const std::string& address() const { return address_; }
   // True once a downloaded example has been built completely.
   bool built() const { return built_; }
+  // The circuit as it stood right after the build (CircuitText); empty before.
+  const std::string& builtCircuit() const { return builtCircuit_; }
 
  private:
   void OnDownload(const HttpResponse& response);
   void ShowNotOpened();
   std::string address_;
   bool built_ = false;
+  std::string builtCircuit_;
 };
 
 }  // namespace tvx

@@ -20,8 +20,10 @@ bool Exists(const char* path) {
   return false;
 }
 
-// Latin with the extended letters project names use, arrows and the ellipsis.
-const ImWchar kRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x03A3, 0x03A3, 0x2026, 0x2026, 0x2190, 0x2193, 0};
+// Latin with the extended letters project names use, arrows, the dash the notices
+// use and the ellipsis.
+const ImWchar kRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x03A3, 0x03A3, 0x2014, 0x2014,
+                           0x2026, 0x2026, 0x2190, 0x2193, 0};
 }  // namespace
 
 constexpr float Fonts::kBaked[];

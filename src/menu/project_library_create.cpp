@@ -4,7 +4,9 @@
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
+#include "platform/ui_notice.h"
 #include "storage/project_format.h"
+#include "storage/project_paths.h"
 #include "menu/project_library_access.h"
 #include "menu/project_library_panel_sequence.h"
 #include "menu/panel_controller.h"
@@ -36,11 +38,13 @@ void CreateProject::Create() {
   const std::optional<std::string> path = LibraryProjectPath(*this, std::string(TrimWhiteSpace(typed)));
   if (!path) {
     Say(Problem, "That name cannot be used: it may not contain / \\ < or >, nor be \".\" or \"..\".");
+    ShowNotice(scene(), kRefusedProjectNameNotice, kNoticeSeconds);
     return;
   }
   if (runtime().platform().files->FileExists(*path)) {
     Log(kNameTaken);
     Say(Problem, "There is already a project with that name.");
+    ShowNotice(scene(), ProjectNameTakenNotice(std::string(TrimWhiteSpace(typed))), kNoticeSeconds);
     return;
   }
   Say(Problem, "");

@@ -9,6 +9,10 @@ bool IsAcceptableProjectName(const std::string& name) {
   return name.find_first_of(std::string_view("/\\\0<>", 5)) == std::string::npos;
 }
 
+std::string ProjectNameTakenNotice(const std::string& name) {
+  return "A project named " + name + " already exists";
+}
+
 std::string ProjectsDirectory(const std::string& dataDir) {
   return dataDir + "/" + std::string(kProjectsDirectoryName);
 }

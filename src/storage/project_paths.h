@@ -17,6 +17,11 @@ inline constexpr std::string_view kProjectFileExtension = ".tronivexprj";
 // empty name, is acceptable.
 bool IsAcceptableProjectName(const std::string& name);
 
+// What the user is told when a name is refused (a NUL cannot be typed, so it goes
+// unsaid) or already taken by a project.
+inline constexpr const char* kRefusedProjectNameNotice = "Names cannot contain / \\ < or >, nor be \".\" or \"..\"";
+std::string ProjectNameTakenNotice(const std::string& name);
+
 // dataDir + "/Projects".
 std::string ProjectsDirectory(const std::string& dataDir);
 

@@ -145,4 +145,20 @@ ConnectResult ConnectHandedOver(Scene& scene, Object* input, Object* output) {
   return Guarded(AttemptContext(scene), HandedOver, input, output);
 }
 
+const char* RefusalNotice(ConnectOutcome outcome) {
+  switch (outcome) {
+    case ConnectOutcome::InputTaken:
+    case ConnectOutcome::FirstInputTaken:
+      return "That input already has a wire \xE2\x80\x94 delete it first";
+    case ConnectOutcome::TwoOutputs:
+      return "Two outputs cannot be connected";
+    case ConnectOutcome::SamePin:
+      return "That is the same pin";
+    case ConnectOutcome::TwoInputs:
+      return "Two inputs cannot be connected directly";
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace tvx

@@ -42,4 +42,8 @@ ConnectResult Connect(Scene& scene, Object* first, Object* second);
 // an output pin hole that receives the attempt handed over runs it through this.
 ConnectResult ConnectHandedOver(Scene& scene, Object* input, Object* output);
 
+// Plain words for the user who tapped a refused pair ("Two outputs cannot be
+// connected"), or null when the outcome refuses nothing the user could change.
+const char* RefusalNotice(ConnectOutcome outcome);
+
 }  // namespace tvx

@@ -2,6 +2,7 @@
 #include "wiring/line_generator_v2.h"
 
 #include "platform/drawing.h"
+#include "platform/ui_notice.h"
 #include "simulation/pin_records.h"
 #include "wiring/connect.h"
 #include "wiring/line.h"
@@ -33,12 +34,16 @@ void LineGeneratorV2::GenerateLine() {
   };
   Object* first = selected(0);
   Object* second = selected(1);
+  ConnectResult result;
   if (isThisSecond) {  // handed over by an input pin tapped first
     isThisSecond = false;
-    ConnectHandedOver(scene(), first, second);
+    result = ConnectHandedOver(scene(), first, second);
   } else {
-    Connect(scene(), first, second);
+    result = Connect(scene(), first, second);
   }
+  // Only taps come here (the loaders call Connect themselves), so a refusal shown
+  // here is always one the user just caused.
+  if (const char* why = RefusalNotice(result.outcome)) ShowNotice(scene(), why, kNoticeSeconds);
 }
 
 void LineGeneratorV2::GenerateWireObject(Object* Target) {

@@ -22,6 +22,7 @@
 #include "platform/system_services.h"
 #include "platform/test_system.h"
 #include "platform/ui.h"
+#include "platform/ui_notice.h"
 #include "simulation/pin_records.h"
 #include "workspace/generate_component.h"
 
@@ -236,16 +237,22 @@ TEST_F(AppFlow, CreatingWithAnExistingOrRefusedNameChangesNothingAndSaysWhy) {
   const struct {
     const char* typed;
     const char* said;
+    const char* notice;
   } cases[] = {
-      {" Lamp", "There is already a project with that name."},
-      {"a<b", "That name cannot be used: it may not contain / \\ < or >, nor be \".\" or \"..\"."},
-      {"..", "That name cannot be used: it may not contain / \\ < or >, nor be \".\" or \"..\"."},
+      {" Lamp", "There is already a project with that name.", "A project named Lamp already exists"},
+      {"a<b", "That name cannot be used: it may not contain / \\ < or >, nor be \".\" or \"..\".",
+       "Names cannot contain / \\ < or >, nor be \".\" or \"..\""},
+      {"..", "That name cannot be used: it may not contain / \\ < or >, nor be \".\" or \"..\".",
+       "Names cannot contain / \\ < or >, nor be \".\" or \"..\""},
+      {"back\\slash", "That name cannot be used: it may not contain / \\ < or >, nor be \".\" or \"..\".",
+       "Names cannot contain / \\ < or >, nor be \".\" or \"..\""},
   };
   for (const auto& c : cases) {
     TapUi("NewProjectButton");
     Steps(12);
     EXPECT_EQ(Need("CreatePanel/CreateProblem")->Get<UiText>()->text, "") << c.typed;
     Need("CreatePanel/CreateProjectName")->Get<UiText>()->text.clear();
+    if (UiNotice* notice = FindNotice(scene())) notice->Hide();  // each case must show its own
     runtime->PushText(c.typed);
     Steps(1);
     TapUi("CreateButton");
@@ -253,6 +260,7 @@ TEST_F(AppFlow, CreatingWithAnExistingOrRefusedNameChangesNothingAndSaysWhy) {
     EXPECT_EQ(runtime->sceneIndex(), kMainMenuScene) << c.typed;
     EXPECT_TRUE(Need("CreatePanel")->activeInHierarchy()) << c.typed;  // the panel stays open
     EXPECT_EQ(Need("CreatePanel/CreateProblem")->Get<UiText>()->text, c.said) << c.typed;
+    EXPECT_EQ(ShownNotice(scene()), c.notice) << c.typed;
     TapUi("CreateCancelButton");
     Steps(12);
   }
@@ -388,6 +396,242 @@ TEST_F(AppFlow, AFailedSaveIsShownAndTheWorkspaceStays) {
   EXPECT_NE(Need("ProjectNoticeCard/Message")->Get<UiText>()->text.find("failed"), std::string::npos);
   TapUi("ProjectNoticeCard/CloseNoticeButton");
   EXPECT_FALSE(Need("ProjectNoticeCard")->activeSelf());
+}
+
+}  // namespace
+}  // namespace tvx
+
+namespace tvx {
+namespace {
+
+// The example workspace, opened as a user opens the bundled "Half adder" (its toggles 0 and 1 feed the XOR 2 and the AND 3 at A and B, which
+// feed the monitors 4 and 5 from Y).
+class ExampleFlow : public AppFlow {
+ protected:
+  void OpenTheFirstExample() {
+    if (!services) services = MakeTestPlatform(dir.path());
+    services->recordingSystem->SetReachable(false);
+    Start();
+    StepUntilScene(kMainMenuScene);
+    ASSERT_TRUE(StepUntil([&] { return Need("ExamplesList/Content")->childCount() > 1; }));
+    Object* entry = nullptr;
+    for (Object* e : Need("ExamplesList/Content")->children()) {
+      Object* label = e->FindChild("Label");
+      if (label != nullptr && label->Get<UiText>() != nullptr && label->Get<UiText>()->text == "Half adder") entry = e;
+    }
+    ASSERT_NE(entry, nullptr);
+    entry->Get<UiButton>()->onClick();  // the list may hold it out of view
+    StepUntilScene(kExampleWorkspaceScene, 3);
+    ASSERT_TRUE(StepUntil([&] { return scene().CountWithTag("Line") == 6; }));
+    Steps(2);
+  }
+  Object* Component(const std::string& name) {
+    Object* c = scene().FindWithTag("Project")->FindChild(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+  Object* Hole(const std::string& component, const std::string& pin) {
+    Object* p = Component(component)->FindChild(pin);
+    EXPECT_NE(p, nullptr) << component << "/" << pin;
+    return p->FindChild("PinHole");
+  }
+  // The log lines written since `from`.
+  std::vector<std::string> LinesSince(size_t from) {
+    const auto& lines = services->log->Captured();
+    return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())),
+                                    lines.end());
+  }
+  size_t LogSize() { return services->log->Captured().size(); }
+  void HideNotice() {
+    if (UiNotice* notice = FindNotice(scene())) notice->Hide();
+  }
+  std::vector<std::string> ProjectFiles() {
+    std::vector<std::string> files;
+    if (!fs::exists(dir.path() + "/Projects")) return files;
+    for (const auto& e : fs::directory_iterator(dir.path() + "/Projects")) files.push_back(e.path().filename());
+    return files;
+  }
+  // A change to the circuit: the wire into monitor 4 is deleted.
+  void DeleteAWire() {
+    TapUi("EditorCanvas/Dock/Delete");
+    TapScreen(ScreenOf(Hole("4", "In")));
+    ASSERT_EQ(scene().CountWithTag("Line"), 5u);
+  }
+  bool Asking() { return Need("LeaveExampleQuestion")->activeSelf(); }
+};
+
+// Every refused pair of taps says why on screen, and its log lines stay as they
+// were; the first tap and a wire made say nothing.
+TEST_F(ExampleFlow, EveryRefusedPairOfTapsShowsWhyAndKeepsItsLogLines) {
+  OpenTheFirstExample();
+  EXPECT_EQ(ShownNotice(scene()), "");  // building the example showed nothing
+  const std::string taken = "That input already has a wire \xE2\x80\x94 delete it first";
+  const struct {
+    const char* first[2];
+    const char* second[2];
+    std::vector<std::string> log;
+    std::string notice;
+  } cases[] = {
+      {{"0", "Out"}, {"1", "Out"}, {"An output pin could not be connected an other output pin!!!"},
+       "Two outputs cannot be connected"},
+      {{"2", "A"}, {"3", "B"}, {"INPUT pins could not be connected directly!!"},
+       "Two inputs cannot be connected directly"},
+      {{"1", "Out"}, {"2", "A"}, {"pin is connected an output pin"}, taken},
+      {{"2", "A"}, {"1", "Out"}, {"First Pin is connected an output pin", "Connection will be provided by second pin"},
+       taken},
+      {{"3", "A"}, {"3", "A"}, {"SamePin!!!"}, "That is the same pin"},
+  };
+  TapUi("EditorCanvas/Dock/GenerateLine");
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.first[0]) + "/" + c.first[1] + " then " + c.second[0] + "/" + c.second[1];
+    HideNotice();
+    TapScreen(ScreenOf(Hole(c.first[0], c.first[1])));
+    EXPECT_EQ(ShownNotice(scene()), "") << what << ": the first tap is no refusal";
+    const size_t before = LogSize();
+    TapScreen(ScreenOf(Hole(c.second[0], c.second[1])));
+    EXPECT_EQ(LinesSince(before), c.log) << what;
+    EXPECT_EQ(ShownNotice(scene()), c.notice) << what;
+    EXPECT_EQ(scene().CountWithTag("Line"), 6u) << what;
+  }
+  // The notice goes after a few seconds.
+  Steps(60 * 5);
+  EXPECT_EQ(ShownNotice(scene()), "");
+
+  // Deleting a wire and making one say nothing either.
+  TapUi("EditorCanvas/Dock/Delete");
+  TapScreen(ScreenOf(Hole("4", "In")));
+  EXPECT_EQ(scene().CountWithTag("Line"), 5u);
+  TapUi("EditorCanvas/Dock/GenerateLine");
+  TapScreen(ScreenOf(Hole("3", "Y")));
+  const size_t before = LogSize();
+  TapScreen(ScreenOf(Hole("4", "In")));
+  EXPECT_EQ(LinesSince(before), (std::vector<std::string>{"4", "Connected!!"}));
+  EXPECT_EQ(ShownNotice(scene()), "");
+}
+
+// A project whose file holds wires the rules refuse opens without a notice: the
+// workspace's card says what could not be opened.
+TEST_F(AppFlow, LoadingRefusedWiresShowsNoNotice) {
+  fs::create_directories(dir.path() + "/Projects");
+  std::ofstream(ProjectPath("Odd"))
+      << "<TRONIVEX>\n<PROJECTNAME>\nOdd\n</PROJECTNAME>\n<COMPONENTCOUNT>\n2\n</COMPONENTCOUNT>\n<NODECOUNT>\n2\n"
+         "</NODECOUNT>\n<CAMERA>\n<POSX>\n0\n</POSX>\n<POSY>\n0\n</POSY>\n<POSZ>\n0\n</POSZ>\n<orthographicSize>\n15\n"
+         "</orthographicSize>\n</CAMERA>\n<COMPONENT0>\n<TYPE>\nToggleButton\n</TYPE>\n<POSX>\n-4\n</POSX>\n<POSY>\n0\n"
+         "</POSY>\n<POSZ>\n0\n</POSZ>\n</COMPONENT0>\n<COMPONENT1>\n<TYPE>\nToggleButton\n</TYPE>\n<POSX>\n4\n</POSX>\n"
+         "<POSY>\n0\n</POSY>\n<POSZ>\n0\n</POSZ>\n</COMPONENT1>\n<NODE>\n<NODECOUNT>\n2\n</NODECOUNT>\n"
+         "<FROM0>\n0\n</FROM0>\n<FROMCHILD0>\nOut\n</FROMCHILD0>\n<TARGET0>\n1\n</TARGET0>\n<TARGETCHILD0>\nOut\n"
+         "</TARGETCHILD0>\n<FROM1>\n1\n</FROM1>\n<FROMCHILD1>\nOut\n</FROMCHILD1>\n<TARGET1>\n1\n</TARGET1>\n"
+         "<TARGETCHILD1>\nOut\n</TARGETCHILD1>\n</NODE>\n</TRONIVEX>\n";
+  StartAndOpenTheFirstProject();
+  EXPECT_EQ(LogCount("An output pin could not be connected an other output pin!!!"), 2);
+  EXPECT_EQ(Need("ProjectNoticeCard/Title")->Get<UiText>()->text, "Not everything in this project could be opened");
+  EXPECT_EQ(ShownNotice(scene()), "");
+}
+
+TEST_F(ExampleFlow, KeepACopyOverATakenNameSaysWhichNameIsTaken) {
+  WriteProjectFile("Half adder", 10);
+  const std::string before = Read(ProjectPath("Half adder"));
+  OpenTheFirstExample();
+  TapUi("ExampleCanvas/KeepCopyButton");
+  EXPECT_EQ(LogCount("There is already a project named....."), 1);
+  EXPECT_EQ(ShownNotice(scene()), "A project named Half adder already exists");
+  EXPECT_EQ(Read(ProjectPath("Half adder")), before);
+  EXPECT_EQ(ProjectFiles(), std::vector<std::string>{"Half adder.tronivexprj"});
+}
+
+// Leaving an example: at once while it is as it was opened (looking around and
+// pressing its toggles change nothing), with a question once it was changed.
+TEST_F(ExampleFlow, AnUnchangedExampleLeavesAtOnce) {
+  OpenTheFirstExample();
+  TapUi("EditorCanvas/ZoomIn");
+  TapScreen(ScreenOf(Component("0")));
+  Steps(2);
+  TapUi("WorkspaceCanvas/HomeButton");
+  StepUntilScene(kMainMenuScene, 3);
+  EXPECT_TRUE(ProjectFiles().empty());
+}
+
+TEST_F(ExampleFlow, LeavingAChangedExampleAsksAndEachAnswerDoesWhatItSays) {
+  const struct {
+    const char* answer;
+    bool leaves;
+    bool keepsACopy;
+  } cases[] = {
+      {"CancelAnswer", false, false},
+      {"DiscardAnswer", true, false},
+      {"KeepCopyAnswer", true, true},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir.path() + "/Projects");
+    OpenTheFirstExample();
+    DeleteAWire();
+    TapUi("WorkspaceCanvas/HomeButton");
+    Steps(2);
+    ASSERT_EQ(runtime->sceneIndex(), kExampleWorkspaceScene) << c.answer;
+    ASSERT_TRUE(Asking()) << c.answer;
+    EXPECT_EQ(Need("LeaveExampleQuestion/Card/Title")->Get<UiText>()->text, "Keep your changes to this example?");
+    TapUi("LeaveExampleQuestion/Card/" + std::string(c.answer));
+    Steps(3);
+    EXPECT_EQ(runtime->sceneIndex(), c.leaves ? kMainMenuScene : kExampleWorkspaceScene) << c.answer;
+    if (c.keepsACopy) {
+      ASSERT_EQ(ProjectFiles(), std::vector<std::string>{"Half adder.tronivexprj"}) << c.answer;
+      const std::string copy = Read(ProjectPath("Half adder"));
+      EXPECT_NE(copy.find("<NODECOUNT>\n5\n</NODECOUNT>"), std::string::npos);
+    } else {
+      EXPECT_TRUE(ProjectFiles().empty()) << c.answer;
+    }
+    if (!c.leaves) {
+      // Cancel stays with the change, and the next Home asks again.
+      EXPECT_FALSE(Asking());
+      EXPECT_EQ(scene().CountWithTag("Line"), 5u);
+      TapUi("WorkspaceCanvas/HomeButton");
+      Steps(2);
+      EXPECT_TRUE(Asking());
+    }
+  }
+}
+
+TEST_F(ExampleFlow, TheBackKeyAsksLikeHomeAndCancelsTheQuestion) {
+  OpenTheFirstExample();
+  DeleteAWire();
+  runtime->PushKeyDown(Key::Escape);
+  Steps(2);
+  EXPECT_EQ(runtime->sceneIndex(), kExampleWorkspaceScene);
+  EXPECT_TRUE(Asking());
+  runtime->PushKeyDown(Key::Escape);
+  Steps(2);
+  EXPECT_FALSE(Asking());
+  EXPECT_EQ(runtime->sceneIndex(), kExampleWorkspaceScene);
+  TapUi("WorkspaceCanvas/HomeButton");
+  Steps(1);
+  TapUi("LeaveExampleQuestion/Card/DiscardAnswer");
+  StepUntilScene(kMainMenuScene, 3);
+  EXPECT_TRUE(ProjectFiles().empty());
+}
+
+// A copy kept of the changes holds them: leaving then asks nothing. A copy that
+// cannot be kept keeps the user in the workspace, told why.
+TEST_F(ExampleFlow, KeptChangesLeaveAtOnceAndARefusedCopyStays) {
+  OpenTheFirstExample();
+  DeleteAWire();
+  TapUi("ExampleCanvas/KeepCopyButton");
+  ASSERT_EQ(ProjectFiles(), std::vector<std::string>{"Half adder.tronivexprj"});
+  const std::string kept = Read(ProjectPath("Half adder"));
+  TapUi("WorkspaceCanvas/HomeButton");
+  StepUntilScene(kMainMenuScene, 3);
+
+  // Opened again and changed, its name is now taken.
+  runtime.reset();
+  OpenTheFirstExample();
+  DeleteAWire();
+  TapUi("WorkspaceCanvas/HomeButton");
+  Steps(1);
+  TapUi("LeaveExampleQuestion/Card/KeepCopyAnswer");
+  Steps(2);
+  EXPECT_EQ(runtime->sceneIndex(), kExampleWorkspaceScene);
+  EXPECT_FALSE(Asking());
+  EXPECT_EQ(ShownNotice(scene()), "A project named Half adder already exists");
+  EXPECT_EQ(Read(ProjectPath("Half adder")), kept);
 }
 
 }  // namespace
