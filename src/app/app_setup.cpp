@@ -49,7 +49,8 @@ void BuildMainMenu(Scene& scene, const AppConfig& config) {
     top->Add<UiCanvas>()->sortOrder = 100;
     dialogs->SetParent(top, false);
   }
-  scene.CreateObject("BackKey")->Add<ExitAppScript>();
+  // The back key asks before it quits; the window's close button does not.
+  scene.CreateObject("BackKey")->Add<ExitAppScript>()->Question = scene.Find(std::string(kQuitQuestionName));
 }
 
 // One list entry per catalogue kind, in the order people look for them.

@@ -32,11 +32,11 @@ void GoMainMenu::GoHomeScene() {
 }
 
 void GoMainMenu::Update() {
-  if (runtime().GetKeyDown(Key::Escape)) GoHomeScene();
+  if (runtime().GetKeyDown(Key::Escape) || runtime().GetKeyDown(Key::Leave)) GoHomeScene();
 }
 
 void GoMainMenuScript::Update() {
-  if (!runtime().GetKeyDown(Key::Escape)) return;
+  if (!runtime().GetKeyDown(Key::Escape) && !runtime().GetKeyDown(Key::Leave)) return;
   runtime().SetTimeScale(1);
   runtime().LoadScene(kMainMenuSceneName);
 }

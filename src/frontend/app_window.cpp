@@ -214,7 +214,7 @@ void AppWindow::Run(Runtime& rt) {
           // Closing the window leaves a workspace the way the back key does, so
           // the project is saved before the app ends.
           if (rt.sceneIndex() == kWorkspaceScene) {
-            rt.PushKeyDown(Key::Escape);
+            rt.PushKeyDown(Key::Leave);
             leaving = kFramesToLeave;
           } else {
             leaving = 0;

@@ -6,6 +6,7 @@
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
+#include "storage/project_bin.h"
 #include "storage/project_paths.h"
 #include "storage/tag_lookup.h"
 
@@ -64,6 +65,8 @@ void CreateDataPath::Awake() {
   // their temp files here; the stored projects beside them are whole.
   if (const size_t removed = files->RemoveStaleTempFiles(projects); removed > 0)
     Log("Removed " + std::to_string(removed) + " unfinished save file" + (removed == 1 ? "" : "s"));
+  if (const size_t purged = PurgeBin(*files, WallClockNowNs()); purged > 0)
+    Log("Removed " + std::to_string(purged) + " file" + (purged == 1 ? "" : "s") + " deleted over 30 days ago");
 }
 
 void Projects::Awake() {

@@ -8,6 +8,7 @@
 #include "platform/ui.h"
 #include "storage/project_paths.h"
 #include "menu/panel_controller.h"
+#include "menu/project_library.h"
 
 namespace tvx {
 
@@ -37,6 +38,11 @@ std::optional<std::string> LibraryProjectPath(const Behaviour& asker, const std:
   std::optional<std::string> path = ProjectFilePath(files->DataDir(), name);
   if (!path) asker.Log("Refused project name \"" + name + "\"");
   return path;
+}
+
+void RefreshMenuLists(Runtime& runtime) {
+  Object* controller = runtime.scene().Find(kControllerName);
+  if (Projects* projects = controller ? controller->Get<Projects>() : nullptr) projects->Refresh();
 }
 
 void OpenInWorkspace(Runtime& runtime, const std::string& path) {

@@ -26,6 +26,9 @@ std::string LabelText(const ObjRef& labelObject);
 // is no file system.
 std::optional<std::string> LibraryProjectPath(const Behaviour& asker, const std::string& name);
 
+// Lists the projects again and rebuilds both lists of the main menu.
+void RefreshMenuLists(Runtime& runtime);
+
 // Stores the path under "OpeningPath" and loads the workspace at the end of the frame.
 void OpenInWorkspace(Runtime& runtime, const std::string& path);
 

@@ -9,8 +9,50 @@
 #include "menu/project_library_access.h"
 #include "menu/project_library_panel_sequence.h"
 #include "menu/panel_controller.h"
+#include "menu/project_bin_panel.h"
+#include "platform/ui_notice.h"
+#include "storage/project_bin.h"
 
 namespace tvx {
+
+namespace {
+
+// The file name "X.tronivexprj" → "X".
+std::string ProjectNameOfPath(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  return ProjectNameOfBinFile(file).value_or(file);
+}
+
+// Deleting moves the file into the bin, with a way back for a few seconds. A file
+// already gone counts as deleted.
+void MoveProjectToBin(Runtime& rt, const std::string& path) {
+  FileSystem* files = rt.platform().files;
+  if (!files) return;
+  if (!files->FileExists(path)) {
+    if (!files->RemoveFile(path)) return;  // a failed deletion is not reported
+    rt.Log("Project Deleted");
+    RefreshMenuLists(rt);
+    return;
+  }
+  const std::string name = ProjectNameOfPath(path);
+  const std::optional<FileStamp> stamp = files->Stamp(path);
+  const std::optional<std::string> binPath = MoveToBin(*files, path, WallClockNowNs());
+  if (!binPath) {
+    rt.Log("Could not move " + path + " to the bin");
+    ShowNotice(rt.scene(), "Could not delete " + name + ": it stays in your projects.");
+    return;
+  }
+  rt.Log("Project Deleted");
+  RefreshMenuLists(rt);
+  Runtime* runtime = &rt;
+  const std::optional<int64_t> lastWrite = stamp ? std::optional<int64_t>(stamp->modifiedNs) : std::nullopt;
+  ShowNotice(rt.scene(), "Deleted " + name, kNoticeSeconds, "Undo", [runtime, binPath = *binPath, name, lastWrite] {
+    RestoreDeletedProject(*runtime, binPath, name, lastWrite ? &*lastWrite : nullptr);
+  });
+}
+
+}  // namespace
 
 void OpenProjectButton::OPENPROJECT() {
   PanelController* panels = MenuPanels(*this);
@@ -47,13 +89,7 @@ void OpenProjectPanelController::DeleteProject() {
   const std::optional<std::string> path = LibraryProjectPath(*this, LabelText(panels->OpenProjectName));
   if (!path) return;
   Runtime* rt = &runtime();
-  RunPanelClosing(runtime(), object(), panels->OpenProjectPanel, [rt, path = *path] {
-    FileSystem* files = rt->platform().files;
-    if (!files || !files->RemoveFile(path)) return;  // a failed deletion is not reported
-    rt->Log("Project Deleted");
-    Object* controller = rt->scene().Find(kControllerName);
-    if (Projects* projects = controller ? controller->Get<Projects>() : nullptr) projects->Refresh();
-  });
+  RunPanelClosing(runtime(), object(), panels->OpenProjectPanel, [rt, path = *path] { MoveProjectToBin(*rt, path); });
 }
 
 void OpenProjectPanelController::Cancel() {

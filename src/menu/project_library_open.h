@@ -21,7 +21,7 @@ class OpenProjectPanelController : public Behaviour {
  public:
   void OpenPanel();
   void OpenProject();    // hands the project's file to the workspace
-  void DeleteProject();  // deletes the project's file, "Project Deleted", rebuilds the lists
+  void DeleteProject();  // moves the project's file to the bin, "Project Deleted", rebuilds the lists, offers Undo
   void Cancel();
 };
 

@@ -2,14 +2,18 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "names/app_names.h"
+#include "platform/key_action.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
+#include "platform/system_services.h"
 #include "platform/templates.h"
 #include "platform/ui_builder.h"
 #include "platform/ui.h"
+#include "menu/project_bin_panel.h"
 #include "menu/project_library.h"
 #include "menu/project_library_create.h"
 #include "menu/project_library_open.h"
@@ -105,9 +109,11 @@ Object* Column(Scene& scene, Object* canvas, const std::string& name, float x, c
 // never opened under the other and the lists cannot be used behind a dialog.
 class DialogBackdrop : public Behaviour {
  public:
-  ObjRef backdrop, first, second;
+  ObjRef backdrop;
+  std::vector<ObjRef> dialogs;
   void LateUpdate() override {
-    const bool up = (first && first->activeSelf()) || (second && second->activeSelf());
+    bool up = false;
+    for (const ObjRef& d : dialogs) up = up || (d && d->activeSelf());
     if (backdrop && backdrop->activeSelf() != up) backdrop->SetActive(up);
   }
 };
@@ -142,6 +148,8 @@ Object* AddCreatePanel(Scene& scene, Object* canvas, ObjRef& nameLabel) {
                CallOn(panel, &CreateProject::Cancel));
   MakeUiButton(panel, "CreateButton", "Create", {0.5f, 0}, {0, 0}, {10, 36}, {240, 64}, kAccent,
                CallOn(panel, &CreateProject::Create));
+  AddKeyAction(panel, Key::Enter, CallOn(panel, &CreateProject::Create));
+  AddKeyAction(panel, Key::Escape, CallOn(panel, &CreateProject::Cancel));
   return panel;
 }
 
@@ -163,6 +171,52 @@ Object* AddOpenPanel(Scene& scene, Object* canvas, ObjRef& nameLabel) {
                CallOn(panel, &Panel::Cancel));
   MakeUiButton(panel, "OpenButton", "Open", {0.5f, 0}, {0.5f, 0}, {215, 32}, size, kAccent,
                CallOn(panel, &Panel::OpenProject));
+  AddKeyAction(panel, Key::Escape, CallOn(panel, &Panel::Cancel));
+  return panel;
+}
+
+Object* AddBinPanel(Scene& scene, Object* canvas) {
+  constexpr Vec2 kSize{760, 700};
+  Object* panel = Dialog(scene, canvas, "BinPanel", kSize);
+  auto* bin = panel->Add<BinPanelController>();
+  UiLabel(scene, "Title", panel, {0.5f, 1}, {0.5f, 1}, {0, -28}, {680, 44}, "Recently deleted", 32,
+          UiText::Align::Center);
+  UiLabel(scene, "Hint", panel, {0.5f, 1}, {0.5f, 1}, {0, -76}, {680, 28}, "Deleted projects are kept for 30 days",
+          18, UiText::Align::Center, kDimText);
+  const Vec2 listSize{kSize.x - 40, kSize.y - 230};
+  Object* list = UiBox(scene, "BinList", panel, {0.5f, 1}, {0.5f, 1}, {0, -116}, listSize);
+  Object* content = UiBox(scene, "Content", list, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, listSize);
+  auto* scroll = list->Add<UiScrollList>();
+  scroll->content = content;
+  scroll->spacing = 10;
+  bin->Content = content;
+  bin->Empty = UiLabel(scene, "BinEmpty", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {680, 40}, "Nothing here", 24,
+                       UiText::Align::Center, kDimText)
+                   ->object();
+  MakeUiButton(panel, "BinCloseButton", "Close", {0.5f, 0}, {0.5f, 0}, {0, 32}, {240, 64}, kPlain,
+               CallOn(panel, &BinPanelController::Close));
+  AddKeyAction(panel, Key::Escape, CallOn(panel, &BinPanelController::Close));
+  panel->SetActive(false);
+  return panel;
+}
+
+// Asked by the back key on the main menu; the window's close button still quits
+// at once.
+Object* AddQuitQuestion(Scene& scene, Object* canvas) {
+  Object* panel = Dialog(scene, canvas, std::string(kQuitQuestionName), {620, 240});
+  UiLabel(scene, "Title", panel, {0.5f, 1}, {0.5f, 1}, {0, -40}, {560, 44}, "Quit Tronivex?", 32,
+          UiText::Align::Center);
+  ObjRef self = panel;
+  auto hide = [self] {
+    if (Object* p = self.get()) p->SetActive(false);
+  };
+  MakeUiButton(panel, "QuitCancelButton", "Cancel", {0.5f, 0}, {1, 0}, {-10, 32}, {240, 64}, kPlain, hide);
+  MakeUiButton(panel, "QuitButton", "Quit", {0.5f, 0}, {0, 0}, {10, 32}, {240, 64}, kDanger, [self] {
+    if (Object* p = self.get())
+      if (SystemServices* system = p->scene().runtime().platform().system) system->Quit();
+  });
+  AddKeyAction(panel, Key::Escape, hide);
+  panel->SetActive(false);
   return panel;
 }
 
@@ -189,14 +243,17 @@ void AddMainMenu(Scene& scene) {
   ObjRef createName, openName;
   Object* createPanel = AddCreatePanel(scene, dialogs, createName);
   Object* openPanel = AddOpenPanel(scene, dialogs, openName);
+  Object* binPanel = AddBinPanel(scene, dialogs);
+  Object* quitQuestion = AddQuitQuestion(scene, dialogs);
   auto* modal = dialogs->Add<DialogBackdrop>();
   modal->backdrop = backdrop;
-  modal->first = createPanel;
-  modal->second = openPanel;
+  modal->dialogs = {createPanel, openPanel, binPanel, quitQuestion};
 
   // Creating is offered even when there is no project yet (no create entry then).
   MakeUiButton(all->parent()->parent(), "NewProjectButton", "New project", {1, 1}, {1, 1}, {-24, -22}, {200, 52},
                kAccent, OpenCreatePanel(createPanel, createName));
+  MakeUiButton(recent->parent()->parent(), "RecentlyDeletedButton", "Recently deleted", {1, 1}, {1, 1}, {-24, -22},
+               {220, 52}, kPlain, CallOn(binPanel, &BinPanelController::OpenPanel));
 
   // Behaviours wake in the order they are added: the directory before the listing.
   Object* controller = scene.CreateObject(std::string(kControllerName), canvas);

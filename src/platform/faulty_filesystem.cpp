@@ -40,6 +40,7 @@ void FaultyFileSystem::ClearFaults() {
   failWriteAt_ = 0;
   failCommits_ = false;
   failBeginWrite_ = false;
+  failRenames_ = false;
 }
 
 bool FaultyFileSystem::WriteShouldFail() {

@@ -24,6 +24,8 @@ class FaultyFileSystem final : public FileSystem {
   void FailCommits(bool on = true) { failCommits_ = on; }
   // While on, BeginWrite cannot create its temp file: Write and Commit return false.
   void FailBeginWrite(bool on = true) { failBeginWrite_ = on; }
+  // While on, every RenameFile is refused and moves nothing.
+  void FailRenames(bool on = true) { failRenames_ = on; }
   void ClearFaults();
 
   // What went through, for checks.
@@ -41,6 +43,10 @@ class FaultyFileSystem final : public FileSystem {
   bool WriteText(const std::string& path, std::string_view text) override;
   std::unique_ptr<AtomicTextFile> BeginWrite(const std::string& path) override;
   bool RemoveFile(const std::string& path) override { return inner_.RemoveFile(path); }
+  bool RenameFile(const std::string& from, const std::string& to) override {
+    return !failRenames_ && inner_.RenameFile(from, to);
+  }
+  bool SetLastWriteTime(const std::string& path, int64_t ns) override { return inner_.SetLastWriteTime(path, ns); }
   std::optional<FileStamp> Stamp(const std::string& path) const override { return inner_.Stamp(path); }
   size_t RemoveStaleTempFiles(const std::string& dir) override { return inner_.RemoveStaleTempFiles(dir); }
 
@@ -55,6 +61,7 @@ class FaultyFileSystem final : public FileSystem {
   int failWriteAt_ = 0;  // index of the Write to fail, counted from writeCalls_; 0 = none
   bool failCommits_ = false;
   bool failBeginWrite_ = false;
+  bool failRenames_ = false;
   int writeCalls_ = 0;
   int commits_ = 0;
 };

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -203,6 +204,35 @@ class DiskFileSystem final : public FileSystem {
 
   bool RemoveFile(const std::string& path) override {
     return ::unlink(Resolve(path).c_str()) == 0 || errno == ENOENT;
+  }
+
+  bool RenameFile(const std::string& from, const std::string& to) override {
+    const std::string source = Resolve(from);
+    const std::string target = Resolve(to);
+    struct stat st {};
+    if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;  // EINVAL/ENOSYS: the file system cannot, check below
+#endif
+    if (::lstat(target.c_str(), &st) == 0 || errno != ENOENT) return false;
+    return ::rename(source.c_str(), target.c_str()) == 0;
+  }
+
+  bool SetLastWriteTime(const std::string& path, int64_t ns) override {
+    const std::string full = Resolve(path);
+    struct stat st {};
+    if (::stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;  // access time unchanged
+    times[1].tv_sec = static_cast<time_t>(ns / 1000000000);
+    times[1].tv_nsec = static_cast<long>(ns % 1000000000);
+    if (times[1].tv_nsec < 0) {
+      times[1].tv_nsec += 1000000000;
+      --times[1].tv_sec;
+    }
+    return ::utimensat(AT_FDCWD, full.c_str(), times, 0) == 0;
   }
 
   std::optional<FileStamp> Stamp(const std::string& path) const override {

@@ -54,6 +54,11 @@ class FileSystem {
   virtual std::unique_ptr<AtomicTextFile> BeginWrite(const std::string& path) = 0;
   // Removing a file that does not exist succeeds.
   virtual bool RemoveFile(const std::string& path) = 0;
+  // Moves the regular file `from` to `to` (another name, or another directory of
+  // the same file system). Never replaces anything: refused when `to` exists.
+  virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
+  // Sets a regular file's last write time (nanoseconds since the epoch).
+  virtual bool SetLastWriteTime(const std::string& path, int64_t ns) = 0;
   // The stamp of a regular file; none when there is no such file, or when this
   // file system cannot tell (then nothing is compared).
   virtual std::optional<FileStamp> Stamp(const std::string& path) const {

@@ -17,7 +17,9 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Escape, Enter, Backspace };
+// Leave is no keyboard key: the window or page is going away, and a workspace is
+// left as the back key leaves it, whatever panel is open.
+enum class Key { Escape, Enter, Backspace, Leave };
 
 struct InputEvent {
   enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, Text, Scroll } kind;

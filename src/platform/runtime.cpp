@@ -226,6 +226,13 @@ void Runtime::RunSequences() {
 
 bool Runtime::GetKeyDown(Key k) const { return std::find(keysDown_.begin(), keysDown_.end(), k) != keysDown_.end(); }
 
+bool Runtime::TakeKeyDown(Key k) {
+  const auto end = std::remove(keysDown_.begin(), keysDown_.end(), k);
+  const bool down = end != keysDown_.end();
+  keysDown_.erase(end, keysDown_.end());
+  return down;
+}
+
 Vec3 Runtime::ScreenToWorld(Vec2 screen) const {
   if (Camera* cam = scene_ ? MainCamera(*scene_) : nullptr) return cam->ScreenToWorld(screen);
   return {screen.x, screen.y, 0};

@@ -81,6 +81,9 @@ class Runtime {
   void PushText(std::string t) { PushEvent({InputEvent::Kind::Text, 0, {}, Key::Escape, std::move(t), 0}); }
   const std::vector<Touch>& touches() const { return touches_; }
   bool GetKeyDown(Key k) const;
+  // Whether `k` went down this frame; if so, it is taken: later readers in the
+  // same frame no longer see it (the topmost panel takes the back key).
+  bool TakeKeyDown(Key k);
   // The world object a press would hit at this screen point (UI excluded).
   Object* HitTestWorld(Vec2 screen) const;
   // The UI object (button or text input) a press would hit, or null.

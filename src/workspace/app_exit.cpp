@@ -1,6 +1,7 @@
 #include "workspace/app_exit.h"
 
 #include "platform/input.h"
+#include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/system_services.h"
 
@@ -15,7 +16,13 @@ void Quit(const Runtime& rt) {
 void ExitApp::Exit() { Quit(runtime()); }
 
 void ExitAppScript::Update() {
-  if (runtime().GetKeyDown(Key::Escape)) CloseAppFunc();
+  if (!runtime().GetKeyDown(Key::Escape)) return;
+  Object* question = Question.get();
+  if (!question) {
+    CloseAppFunc();
+    return;
+  }
+  if (!question->activeSelf()) question->SetActive(true);
 }
 
 void ExitAppScript::CloseAppFunc() { Quit(runtime()); }

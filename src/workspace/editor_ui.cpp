@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "names/app_names.h"
+#include "platform/key_action.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -56,6 +57,7 @@ Object* BuildListPanel(Scene& scene, Object* canvas,
   panel->Add<UiPanel>();
   panel->SetLocalScale({0, 1, 1});
   opener->ComponentListPanel = panel;
+  AddKeyAction(panel, Key::Escape, CallOn(holder, &ComponentListOpener::Close));
 
   UiLabel(scene, "ListTitle", panel, {0.5f, 1}, {0.5f, 1}, {0, -16}, {kListPanelSize.x - 200, 60}, "Add a component",
           22);

@@ -24,7 +24,12 @@
 #include "platform/ui.h"
 #include "platform/ui_notice.h"
 #include "simulation/pin_records.h"
+#include "workspace/component_list_opener.h"
 #include "workspace/generate_component.h"
+#include "menu/project_bin_panel.h"
+#include "platform/faulty_filesystem.h"
+#include "platform/ui_notice.h"
+#include <cstring>
 
 namespace tvx {
 namespace {
@@ -632,6 +637,246 @@ TEST_F(ExampleFlow, KeptChangesLeaveAtOnceAndARefusedCopyStays) {
   EXPECT_FALSE(Asking());
   EXPECT_EQ(ShownNotice(scene()), "A project named Half adder already exists");
   EXPECT_EQ(Read(ProjectPath("Half adder")), kept);
+}
+
+// The bin: deleting moves a project to <data>/Bin with a way back; the
+// "Recently deleted" panel restores (never over a project) or deletes for good.
+class BinFlow : public AppFlow {
+ protected:
+  std::string BinPath(const std::string& file) { return dir.path() + "/Bin/" + file; }
+  void PutInBin(const std::string& file, int daysAgo = 0) {
+    fs::create_directories(dir.path() + "/Bin");
+    std::ofstream(BinPath(file)) << "binned " << file;
+    fs::last_write_time(BinPath(file), fs::file_time_type::clock::now() - std::chrono::hours(24 * daysAgo));
+  }
+  std::vector<std::string> Files(const std::string& sub) {
+    std::vector<std::string> out;
+    if (!fs::exists(dir.path() + "/" + sub)) return out;
+    for (const auto& e : fs::directory_iterator(dir.path() + "/" + sub)) out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  void StartMenu() {
+    Start();
+    StepUntilScene(kMainMenuScene);
+    Steps(1);
+  }
+  void DeleteFirstListed() {
+    TapUi("AllProjectsList/Content/ProjectEntry");
+    Steps(12);
+    TapUi("DeleteButton");
+    Steps(13);
+  }
+  BinPanelController& OpenBin() {
+    TapUi("RecentlyDeletedButton");
+    Steps(12);
+    return *Need("BinPanel")->Get<BinPanelController>();
+  }
+  std::vector<std::string> BinRows() {
+    std::vector<std::string> out;
+    for (Object* row : Need("BinPanel/BinList/Content")->children()) {
+      if (row->destroyPending()) continue;
+      out.push_back(row->FindChild("Label")->Get<UiText>()->text + (row->FindChild("RestoreButton") ? "" : " [kept]"));
+    }
+    return out;
+  }
+};
+
+TEST_F(BinFlow, DeleteMovesToTheBinAndUndoPutsItBackAsItWas) {
+  WriteProjectFile("Only", 5000);
+  const std::string bytes = Read(ProjectPath("Only"));
+  const auto written = fs::last_write_time(ProjectPath("Only"));
+  StartMenu();
+  DeleteFirstListed();
+  EXPECT_EQ(Files("Projects"), std::vector<std::string>{});
+  EXPECT_EQ(Files("Bin"), std::vector<std::string>{"Only.tronivexprj"});
+  EXPECT_EQ(Read(BinPath("Only.tronivexprj")), bytes);
+  EXPECT_EQ(LogCount("Project Deleted"), 1);
+  EXPECT_EQ(EntryLabels("AllProjectsList"), (std::vector<std::string>{"NoProjectEntry"}));
+  EXPECT_EQ(EntryLabels("RecentList"), (std::vector<std::string>{"NoProjectEntry"}));
+  EXPECT_EQ(ShownNotice(scene()), "Deleted Only");
+
+  FindNotice(scene())->PressAction();
+  Steps(1);
+  EXPECT_EQ(Files("Bin"), std::vector<std::string>{});
+  EXPECT_EQ(Read(ProjectPath("Only")), bytes);
+  EXPECT_EQ(fs::last_write_time(ProjectPath("Only")), written);
+  EXPECT_EQ(EntryLabels("AllProjectsList"),
+            (std::vector<std::string>{"Gap", "ProjectEntry:Only", "CreateEntry"}));
+}
+
+TEST_F(BinFlow, ANameAlreadyInTheBinKeepsBoth) {
+  PutInBin("Lamp.tronivexprj", 1);
+  WriteProjectFile("Lamp", 10);
+  StartMenu();
+  DeleteFirstListed();
+  EXPECT_EQ(Files("Bin"), (std::vector<std::string>{"Lamp (2).tronivexprj", "Lamp.tronivexprj"}));
+  EXPECT_EQ(Read(BinPath("Lamp.tronivexprj")), "binned Lamp.tronivexprj");
+  OpenBin();
+  EXPECT_EQ(BinRows(), (std::vector<std::string>{"Lamp (2)", "Lamp"}));  // newest deletion first
+  runtime->PushKeyDown(Key::Escape);  // closes the panel, not the app
+  Steps(13);
+  EXPECT_FALSE(Need("BinPanel")->activeSelf());
+  EXPECT_FALSE(Need("QuitQuestion")->activeSelf());
+}
+
+TEST_F(BinFlow, RestoreNeverOverwritesAProject) {
+  const struct {
+    std::vector<const char*> projects;
+    const char* restoredFile;
+  } cases[] = {
+      {{}, "Adder.tronivexprj"},
+      {{"Adder"}, "Adder (restored).tronivexprj"},
+      {{"Adder", "Adder (restored)"}, "Adder (restored) (2).tronivexprj"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir.path() + "/Projects");
+    PutInBin("Adder.tronivexprj", 2);
+    for (const char* p : c.projects) WriteProjectFile(p, 100);
+    StartMenu();
+    BinPanelController& bin = OpenBin();
+    ASSERT_EQ(bin.listed(), std::vector<std::string>{"Adder.tronivexprj"});
+    TapUi("BinPanel/BinList/Content/BinEntry/RestoreButton");
+    Steps(1);
+    EXPECT_EQ(Read(ProjectPath(std::string(c.restoredFile).substr(0, std::strlen(c.restoredFile) - 12))),
+              "binned Adder.tronivexprj")
+        << c.restoredFile;
+    for (const char* p : c.projects) EXPECT_NE(Read(ProjectPath(p)), "binned Adder.tronivexprj") << p;
+    EXPECT_EQ(Files("Bin"), std::vector<std::string>{}) << c.restoredFile;
+    EXPECT_EQ(BinRows(), std::vector<std::string>{});
+    EXPECT_EQ(EntryLabels("AllProjectsList").size(), c.projects.size() + 3) << c.restoredFile;
+    runtime.reset();
+  }
+}
+
+TEST_F(BinFlow, DeleteForGoodAndTheThirtyDayPurge) {
+  PutInBin("Old.tronivexprj", 31);
+  PutInBin("Recent.tronivexprj", 29);
+  PutInBin("Gone.tronivexprj", 3);
+  StartMenu();
+  EXPECT_EQ(Files("Bin"), (std::vector<std::string>{"Gone.tronivexprj", "Recent.tronivexprj"}));
+  EXPECT_EQ(LogCount("Removed 1 file deleted over 30 days ago"), 1);
+  BinPanelController& bin = OpenBin();
+  EXPECT_EQ(BinRows(), (std::vector<std::string>{"Gone", "Recent"}));
+  bin.DeleteForGood("Gone.tronivexprj");
+  Steps(1);
+  EXPECT_EQ(Files("Bin"), std::vector<std::string>{"Recent.tronivexprj"});
+  EXPECT_EQ(BinRows(), std::vector<std::string>{"Recent"});
+  EXPECT_EQ(Files("Projects"), std::vector<std::string>{});
+  // The lists never show what is in the bin.
+  EXPECT_EQ(EntryLabels("AllProjectsList"), (std::vector<std::string>{"NoProjectEntry"}));
+}
+
+TEST_F(BinFlow, HostileBinNamesAreListedButNeverRestoredUnderThem) {
+  PutInBin("a<b.tronivexprj");
+  PutInBin("back\\slash.tronivexprj");
+  PutInBin("notes.txt");
+  PutInBin("..tronivexprj");  // the project "." once restored
+  WriteProjectFile("Keep", 10);
+  StartMenu();
+  BinPanelController& bin = OpenBin();
+  EXPECT_EQ(bin.listed().size(), 4u);
+  for (const std::string& row : BinRows()) EXPECT_NE(row.find(" [kept]"), std::string::npos) << row;
+  for (const std::string& file : bin.listed()) bin.Restore(file);
+  // Names that would step out of the bin are refused before any file is touched.
+  bin.Restore("../Projects/Keep.tronivexprj");
+  bin.Restore("..");
+  Steps(1);
+  EXPECT_EQ(Files("Projects"), std::vector<std::string>{"Keep.tronivexprj"});
+  EXPECT_EQ(Files("Bin").size(), 4u);
+  EXPECT_EQ(ShownNotice(scene()), "This file cannot be restored: its name cannot be a project's.");
+}
+
+TEST_F(BinFlow, ARefusedMoveKeepsTheProjectAndSaysSo) {
+  WriteProjectFile("Stay", 10);
+  services = MakeTestPlatform(dir.path());
+  auto* faulty = new FaultyFileSystem(std::move(services->files));
+  services->files.reset(faulty);
+  faulty->FailRenames();
+  StartMenu();
+  DeleteFirstListed();
+  EXPECT_TRUE(fs::exists(ProjectPath("Stay")));
+  EXPECT_EQ(LogCount("Project Deleted"), 0);
+  EXPECT_EQ(EntryLabels("AllProjectsList"), (std::vector<std::string>{"Gap", "ProjectEntry:Stay", "CreateEntry"}));
+  EXPECT_EQ(ShownNotice(scene()), "Could not delete Stay: it stays in your projects.");
+
+  // Undo that cannot move the file back leaves it in the bin and says so.
+  faulty->ClearFaults();
+  DeleteFirstListed();
+  faulty->FailRenames();
+  FindNotice(scene())->PressAction();
+  Steps(1);
+  EXPECT_EQ(Files("Bin"), std::vector<std::string>{"Stay.tronivexprj"});
+  EXPECT_EQ(ShownNotice(scene()), "Could not restore Stay: it stays in Recently deleted.");
+}
+
+// Keys: Enter confirms the name field, Escape closes the topmost panel, and
+// only with nothing open means "back".
+TEST_F(AppFlow, EscapeClosesTheCreatePanelAndEnterCreates) {
+  Start();
+  StepUntilScene(kMainMenuScene);
+  Steps(1);
+  TapUi("NewProjectButton");
+  Steps(12);
+  runtime->PushKeyDown(Key::Escape);
+  Steps(13);
+  EXPECT_FALSE(Need("CreatePanel")->activeSelf());
+  EXPECT_FALSE(Need("QuitQuestion")->activeSelf());
+  EXPECT_EQ(runtime->sceneIndex(), kMainMenuScene);
+  EXPECT_FALSE(services->system->QuitRequested());
+
+  TapUi("NewProjectButton");
+  Steps(12);
+  runtime->PushText("Bell");
+  runtime->PushKeyDown(Key::Enter);
+  StepUntilScene(kWorkspaceScene, 30);
+  EXPECT_TRUE(fs::exists(ProjectPath("Bell")));
+}
+
+TEST_F(AppFlow, EscapeOnTheMenuAsksBeforeQuitting) {
+  Start();
+  StepUntilScene(kMainMenuScene);
+  Steps(1);
+  runtime->PushKeyDown(Key::Escape);
+  Steps(1);
+  EXPECT_TRUE(Need("QuitQuestion")->activeSelf());
+  EXPECT_FALSE(services->system->QuitRequested());
+  TapUi("QuitCancelButton");
+  Steps(1);
+  EXPECT_FALSE(Need("QuitQuestion")->activeSelf());
+  runtime->PushKeyDown(Key::Escape);
+  Steps(1);
+  runtime->PushKeyDown(Key::Escape);  // a second Escape closes the question
+  Steps(1);
+  EXPECT_FALSE(Need("QuitQuestion")->activeSelf());
+  EXPECT_FALSE(services->system->QuitRequested());
+  runtime->PushKeyDown(Key::Escape);
+  Steps(1);
+  TapUi("QuitButton");
+  EXPECT_TRUE(services->system->QuitRequested());
+}
+
+TEST_F(AppFlow, EscapeInTheWorkspaceClosesTheComponentListFirst) {
+  WriteProjectFile("Clock", 10);
+  StartAndOpenTheFirstProject();
+  Need("ListPanel")->Get<ComponentListOpener>()->Open();
+  Steps(12);
+  ASSERT_TRUE(Need("ComponentListPanel")->activeSelf());
+  runtime->PushKeyDown(Key::Escape);
+  Steps(13);
+  EXPECT_FALSE(Need("ComponentListPanel")->activeSelf());
+  EXPECT_EQ(runtime->sceneIndex(), kWorkspaceScene);
+  runtime->PushKeyDown(Key::Escape);  // nothing open: saves and leaves
+  StepUntilScene(kMainMenuScene, 3);
+}
+
+TEST_F(AppFlow, ClosingTheWindowLeavesTheWorkspaceWhateverIsOpen) {
+  WriteProjectFile("Clock", 10);
+  StartAndOpenTheFirstProject();
+  Need("ListPanel")->Get<ComponentListOpener>()->Open();
+  Steps(12);
+  runtime->PushKeyDown(Key::Leave);
+  StepUntilScene(kMainMenuScene, 3);
 }
 
 }  // namespace

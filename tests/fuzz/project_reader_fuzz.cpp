@@ -56,6 +56,14 @@ class MemoryFileSystem final : public FileSystem {
     files_.erase(path);
     return true;
   }
+  bool RenameFile(const std::string& from, const std::string& to) override {
+    const auto it = files_.find(from);
+    if (it == files_.end() || files_.count(to) != 0) return false;
+    files_[to] = std::move(it->second);
+    files_.erase(from);
+    return true;
+  }
+  bool SetLastWriteTime(const std::string& path, int64_t) override { return files_.count(path) != 0; }
   void Clear() { files_.clear(); }
 
  private:

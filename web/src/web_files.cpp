@@ -45,6 +45,12 @@ class SyncingFileSystem final : public FileSystem {
     return std::make_unique<SyncingAtomicFile>(std::move(file));
   }
   bool RemoveFile(const std::string& path) override { return Synced(inner_->RemoveFile(path)); }
+  bool RenameFile(const std::string& from, const std::string& to) override {
+    return Synced(inner_->RenameFile(from, to));
+  }
+  bool SetLastWriteTime(const std::string& path, int64_t ns) override {
+    return Synced(inner_->SetLastWriteTime(path, ns));
+  }
   std::optional<FileStamp> Stamp(const std::string& path) const override { return inner_->Stamp(path); }
   size_t RemoveStaleTempFiles(const std::string& dir) override {
     const size_t removed = inner_->RemoveStaleTempFiles(dir);

@@ -55,7 +55,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tronivex_page_hide() {
   tvx::Runtime* rt = tvx::RunningWebApp();
   if (!rt) return;
   if (rt->sceneIndex() == tvx::kWorkspaceScene) {
-    rt->PushKeyDown(tvx::Key::Escape);
+    rt->PushKeyDown(tvx::Key::Leave);
     for (int i = 0; i < kFramesToLeave && rt->sceneIndex() == tvx::kWorkspaceScene; ++i) rt->Step(1.0 / 60);
   }
   tvx::KeepUnsavedWebData();
