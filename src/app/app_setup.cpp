@@ -18,6 +18,7 @@
 #include "simulation/catalogue.h"
 #include "menu/project_library_name_label.h"
 #include "menu/project_library_setup.h"
+#include "storage/autosave.h"
 #include "storage/project_notice.h"
 #include "storage/storage_setup.h"
 #include "workspace/app_exit.h"
@@ -78,6 +79,7 @@ void BuildWorkspace(Scene& scene, const ComponentTemplates& templates) {
   Object* label = AddTopBar(scene, "HomeButton", CallOn(home, &GoMainMenu::GoHomeScene));
   label->Add<ProjectName>();
   AddProjectNotice(scene);
+  AddAutosave(scene);
 }
 
 void BuildExampleWorkspace(Scene& scene, const ComponentTemplates& templates, const std::string& examplesUrl) {
