@@ -67,6 +67,6 @@ bool ProjectAutosave::SaveNow() {
   return saved;
 }
 
-void AddAutosave(Scene& scene) { scene.CreateObject("Autosave")->Add<ProjectAutosave>(); }
+void AddAutosave(Scene& scene) { scene.CreateObject(std::string(kAutosaveObjectName))->Add<ProjectAutosave>(); }
 
 }  // namespace tvx

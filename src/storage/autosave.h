@@ -13,6 +13,7 @@
 // it loaded, nothing is written and nothing is said.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/behaviour.h"
 #include "platform/object_ref.h"
@@ -22,6 +23,8 @@ namespace tvx {
 class Scene;
 
 inline constexpr double kAutosaveQuietSeconds = 2;
+// The workspace object that carries the ProjectAutosave.
+inline constexpr std::string_view kAutosaveObjectName = "Autosave";
 
 class ProjectAutosave : public Behaviour {
  public:
