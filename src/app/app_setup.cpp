@@ -19,6 +19,7 @@
 #include "simulation/catalogue.h"
 #include "menu/project_library_name_label.h"
 #include "menu/project_library_setup.h"
+#include "storage/autosave.h"
 #include "storage/project_notice.h"
 #include "storage/storage_setup.h"
 #include "workspace/app_exit.h"
@@ -68,7 +69,7 @@ Object* AddTopBar(Scene& scene, const std::string& homeName, std::function<void(
   return UiLabel(scene, "ProjectName", canvas, {0.5f, 1}, {0.5f, 1}, {0, -24}, {900, 80}, "", 34)->object();
 }
 
-void BuildWorkspace(Scene& scene, const ComponentTemplates& templates) {
+void BuildWorkspace(Scene& scene, const ComponentTemplates& templates, bool autosave) {
   BuildWorkspaceBase(scene, templates);
   // The editor before the loader: the loader's final mode ("null") is then the
   // last word, whatever the editor's objects do when they wake.
@@ -80,6 +81,7 @@ void BuildWorkspace(Scene& scene, const ComponentTemplates& templates) {
   Object* label = AddTopBar(scene, "HomeButton", CallOn(home, &GoMainMenu::GoHomeScene));
   label->Add<ProjectName>();
   AddProjectNotice(scene);
+  if (autosave) AddAutosave(scene);
 }
 
 void BuildExampleWorkspace(Scene& scene, const ComponentTemplates& templates, const std::string& examplesUrl) {
@@ -104,7 +106,7 @@ void RegisterAppScenes(Runtime& runtime, const AppConfig& config) {
   auto templates = std::make_shared<const ComponentTemplates>(MakeComponentTemplates());
   runtime.RegisterScene("Splash", BuildSplash);
   runtime.RegisterScene("MainMenu", [config](Scene& s) { BuildMainMenu(s, config); });
-  runtime.RegisterScene("Workspace", [templates](Scene& s) { BuildWorkspace(s, *templates); });
+  runtime.RegisterScene("Workspace", [templates, config](Scene& s) { BuildWorkspace(s, *templates, config.autosave); });
   runtime.RegisterScene("ExampleWorkspace",
                         [templates, config](Scene& s) { BuildExampleWorkspace(s, *templates, config.examplesUrl); });
 }

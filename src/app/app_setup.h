@@ -11,6 +11,9 @@ class Runtime;
 
 struct AppConfig {
   std::string examplesUrl;  // the examples index address
+  // The workspace saves its project as it changes (the app); the runner saves
+  // only when asked.
+  bool autosave = true;
 };
 
 // The configuration from the settings file in the data directory and the

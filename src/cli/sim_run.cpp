@@ -137,7 +137,9 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err, const std::st
   Runtime runtime(services->view());
   runtime.fixedDeltaTime = o.fixedDt;
   // The app's own scenes: the workspace is exactly the one the app opens.
-  RegisterAppScenes(runtime, LoadAppConfig(dataDir));
+  AppConfig config = LoadAppConfig(dataDir);
+  config.autosave = false;  // the run saves only with --save
+  RegisterAppScenes(runtime, config);
   const int workspace = kWorkspaceScene;
 
   // The same hand-over as the main menu's: the file's full path under "OpeningPath".

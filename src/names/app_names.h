@@ -13,6 +13,9 @@ inline constexpr std::string_view kMainMenuSceneName = "MainMenu";
 // ---- preference keys of the hand-over between scenes ----
 inline constexpr const char* kOpeningPathKey = "OpeningPath";  // the project file the workspace opens
 inline constexpr const char* kProjectUrlKey = "ProjectUrl";    // the example the example workspace opens
+// The project open in the workspace, kept until the user goes back to the menu, so
+// that a page reloaded (or ended) with the project open opens it again.
+inline constexpr const char* kReopenPathKey = "ReopenPath";
 
 // ---- scene objects, tags and fixed child names ----
 inline constexpr std::string_view kControllerName = "Controller";    // editor-wide (or menu-wide) behaviours

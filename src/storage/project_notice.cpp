@@ -41,10 +41,14 @@ void ProjectNotice::Update() {
   if (saver == nullptr || saver->saveAttempts == seenSaves_) return;
   seenSaves_ = saver->saveAttempts;
   if (!saver->saveFailure.empty()) {
+    // Autosaves that keep failing for the same reason say so once.
+    if (saver->lastSaveWasAutosave && saver->saveFailure == autosaveFailureShown_) return;
+    autosaveFailureShown_ = saver->lastSaveWasAutosave ? saver->saveFailure : std::string();
     Show(Tone::Trouble, "The project was not saved", "Nothing was stored: " + saver->saveFailure + ".", false);
-  } else if (!saver->saveNotice.empty()) {
-    Show(Tone::Info, "Saved as a copy", saver->saveNotice, false);
+    return;
   }
+  autosaveFailureShown_.clear();
+  if (!saver->saveNotice.empty()) Show(Tone::Info, "Saved as a copy", saver->saveNotice, false);
 }
 
 void ProjectNotice::KeepACopy() {

@@ -39,6 +39,7 @@ class ProjectNotice : public Behaviour {
   void Show(Tone tone, const std::string& title, const std::string& message, bool offerCopy);
   SaveProject* Saver() const;
   uint64_t seenSaves_ = 0;
+  std::string autosaveFailureShown_;  // the failure of the last autosave, once shown
 };
 
 // Adds the card and its ProjectNotice to a workspace scene that has a SaveProject.

@@ -22,10 +22,64 @@ SaveProject* WorkspaceSaver(Scene& scene) {
   return holder != nullptr ? holder->Get<SaveProject>() : nullptr;
 }
 
+namespace {
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Whether two documents make the same file.
+bool SameDocument(const ProjectDocument& a, const ProjectDocument& b) {
+  if (a.name != b.name || !SameBits(a.cameraX, b.cameraX) || !SameBits(a.cameraY, b.cameraY) ||
+      !SameBits(a.cameraZ, b.cameraZ) || !SameBits(a.cameraSize, b.cameraSize) ||
+      a.components.size() != b.components.size() || a.wires.size() != b.wires.size())
+    return false;
+  for (size_t i = 0; i < a.components.size(); ++i) {
+    const ComponentRecord& x = a.components[i];
+    const ComponentRecord& y = b.components[i];
+    if (x.type != y.type || !SameBits(x.x, y.x) || !SameBits(x.y, y.y) || !SameBits(x.z, y.z)) return false;
+  }
+  for (size_t j = 0; j < a.wires.size(); ++j) {
+    const WireRecord& x = a.wires[j];
+    const WireRecord& y = b.wires[j];
+    if (x.from != y.from || x.fromChild != y.fromChild || x.target != y.target || x.targetChild != y.targetChild)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool SaveProject::Fail(std::string_view why) {
   saveFailure = why;
-  Log("The project was not saved: " + std::string(why));
+  Note("The project was not saved: " + std::string(why));
   return false;
+}
+
+void SaveProject::Note(const std::string& line) const {
+  if (!quiet_) Log(line);
+}
+
+std::string SaveProject::SectionName(const Object& component) const {
+  if (quiet_) {
+    const auto it = sections_.find(&component);
+    if (it != sections_.end()) return std::to_string(it->second);
+  }
+  return component.name();
+}
+
+bool SaveProject::KeepsFileBecauseOfLoad() const { return loadFailed || (loadIncomplete && SavesOverOpenedFile()); }
+
+bool SaveProject::Autosave() {
+  if (KeepsFileBecauseOfLoad()) return false;
+  quiet_ = true;
+  written_ = false;
+  const bool saved = Save();
+  quiet_ = false;
+  sections_.clear();
+  if (!saved)
+    Log("Not autosaved: " + saveFailure);
+  else if (written_)
+    Log("Autosaved");
+  return saved;
 }
 
 bool SaveProject::SavesOverOpenedFile() const {
@@ -35,6 +89,7 @@ bool SaveProject::SavesOverOpenedFile() const {
 
 bool SaveProject::Save() {
   ++saveAttempts;
+  lastSaveWasAutosave = quiet_;
   saveFailure.clear();
   saveNotice.clear();
   if (loadFailed && copyName_.empty())
@@ -42,6 +97,15 @@ bool SaveProject::Save() {
   if (loadIncomplete && copyName_.empty() && SavesOverOpenedFile())
     return Fail("not everything in its file could be loaded (" + loadIncompleteWhy + "), so its file is kept as it was");
   // 1. Number the components so that wire ends can name them by section number.
+  // An autosave leaves the names as they are and writes the numbers they would get.
+  if (quiet_) {
+    sections_.clear();
+    if (const Object* project = scene().FindWithTag(kProjectTag)) {
+      sections_.reserve(project->childCount());
+      for (size_t k = 0; k < project->childCount(); ++k) sections_.emplace(project->child(k), k);
+    }
+    return GenerateOutput();
+  }
   Object* controller = scene().Find(kControllerName);
   const int received = controller != nullptr ? controller->SendMessage("FindComponents") : 0;
   if (received == 0) {
@@ -123,7 +187,7 @@ bool SaveProject::GenerateOutput() {
   Project = scene().FindWithTag(kProjectTag);
   if (!Project) return Fail("there is no project object");
   ComponentCount = static_cast<int32_t>(Project->childCount());
-  Log("Component Count = " + std::to_string(ComponentCount));
+  Note("Component Count = " + std::to_string(ComponentCount));
   // 3. to 5. Nothing can rename an object between these steps, so the end names
   // read on the way are still the objects' names when the file is written.
   if (!FindLine()) return false;
@@ -139,7 +203,7 @@ bool SaveProject::FindLine() {
   Lines.reserve(found.size());
   for (Object* line : found) Lines.emplace_back(line);
   NodeCount = static_cast<int32_t>(Lines.size());
-  Log("Node Count = " + std::to_string(NodeCount));
+  Note("Node Count = " + std::to_string(NodeCount));
   FROM.reserve(found.size());
   FROMCHILD.reserve(found.size());
   endNames_.resize(found.size());
@@ -151,7 +215,7 @@ bool SaveProject::FindLine() {
     if (component == nullptr) return Fail("the wire " + line->name() + " does not leave a pin of a component");
     FROM.emplace_back(component);
     FROMCHILD.emplace_back(pin);
-    endNames_[j].from = component->name();
+    endNames_[j].from = SectionName(*component);
     endNames_[j].fromChild = pin->name();
   }
   return true;
@@ -177,7 +241,7 @@ bool SaveProject::FindTarget() {
     }
     TARGET.emplace_back(component);
     TARGETCHILD.emplace_back(pin);
-    endNames_[j].target = component->name();
+    endNames_[j].target = SectionName(*component);
     endNames_[j].targetChild = pin->name();
   }
   return true;
@@ -234,9 +298,13 @@ bool SaveProject::Generate(bool namesRead) {
     document.wires.resize(m);
     for (size_t j = 0; j < m; ++j) {
       if (!FROM[j] || !FROMCHILD[j] || !TARGET[j] || !TARGETCHILD[j]) return Fail("a wire end is gone");
-      document.wires[j] = {FROM[j]->name(), FROMCHILD[j]->name(), TARGET[j]->name(), TARGETCHILD[j]->name()};
+      document.wires[j] = {SectionName(*FROM[j]), FROMCHILD[j]->name(), SectionName(*TARGET[j]), TARGETCHILD[j]->name()};
     }
   }
+
+  // An autosave of what is already in the file it wrote last writes nothing.
+  const bool sameFile = copyName.empty() && *path == openedPath;
+  if (quiet_ && sameFile && autosaved_ && SameDocument(document, *autosaved_)) return true;
 
   const std::string directory = ProjectsDirectory(files->DataDir());
   if (!files->DirectoryExists(directory) && !files->CreateDirectory(directory)) {
@@ -252,11 +320,18 @@ bool SaveProject::Generate(bool namesRead) {
   if (!file->Commit()) return Fail("replacing " + *path + " failed");
   if (!copyName.empty()) {
     project->SetName(copyName);
-    if (!saveNotice.empty()) Log(saveNotice);
+    if (!saveNotice.empty()) Note(saveNotice);
   }
   openedPath = *path;
   openedStamp = files->Stamp(*path);
-  Log("OK");
+  // What an autosave finds unchanged is what the last autosave wrote; any other
+  // save starts the comparison afresh.
+  if (quiet_)
+    autosaved_ = document;
+  else
+    autosaved_.reset();
+  written_ = true;
+  Note("OK");
   return true;
 }
 

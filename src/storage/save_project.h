@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -28,6 +29,7 @@
 namespace tvx {
 
 class AtomicTextFile;
+class Object;
 class Scene;
 
 // The name of the workspace object that carries the SaveProject.
@@ -66,6 +68,7 @@ class SaveProject : public Behaviour {
   // expected (saved as a copy); empty otherwise.
   std::string saveNotice;
   uint64_t saveAttempts = 0;  // every call of Save, so a watcher can tell a new outcome
+  bool lastSaveWasAutosave = false;  // the outcome above came from Autosave
 
   // Saves what loaded as a new project "<name> (2)" (the first free number) and
   // makes that the workspace's file from then on: the safe way to keep the work of
@@ -80,6 +83,13 @@ class SaveProject : public Behaviour {
   // For the way out of the workspace: after a failed load, logs why nothing is
   // saved and returns true (leave without saving); otherwise returns Save().
   bool SaveBeforeLeaving();
+  // A save made while the user works: the same file and bytes as Save, but the
+  // scene is left as it is (components are not renamed) and the log gets one line
+  // ("Autosaved", or why not) instead of the save's own. Where Save would refuse
+  // because of the load, does nothing at all and returns false.
+  bool Autosave();
+  // Whether Save would refuse to write over the file because of how it loaded.
+  bool KeepsFileBecauseOfLoad() const;
 
   // The steps of a save after the numbering.
   bool GenerateOutput();
@@ -96,6 +106,15 @@ class SaveProject : public Behaviour {
 
  private:
   bool Fail(std::string_view why);
+  // The save's own log lines; none during an autosave.
+  void Note(const std::string& line) const;
+  // The name a wire end writes for its component: its section number during an
+  // autosave (which does not rename), its object name otherwise.
+  std::string SectionName(const Object& component) const;
+  bool quiet_ = false;                                   // an autosave is running
+  bool written_ = false;                                 // this save wrote the file
+  std::optional<ProjectDocument> autosaved_;             // what the last autosave wrote
+  std::unordered_map<const Object*, size_t> sections_;  // during an autosave: component -> child index
   // Where this save goes, or none (saveFailure says why). `copyName` asks for a
   // new project of that name instead.
   std::optional<std::string> Destination(FileSystem& files, const std::string& name);

@@ -12,6 +12,7 @@ line "e2e: N passed, M failed"; exits 1 on any failure."""
 import argparse
 import json
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -77,14 +78,14 @@ class Display:
 class Session:
     """One run of the app with a fresh data directory."""
 
-    def __init__(self, app_path, display, artefacts, screenshots=None):
+    def __init__(self, app_path, display, artefacts, screenshots=None, data=None):
         self.app_path = app_path
         self.display = display
         self.artefacts = artefacts
         self.screenshots = screenshots or artefacts
         self.dir = tempfile.mkdtemp(prefix="tronivex-e2e-")
-        self.data = os.path.join(self.dir, "data")
-        os.makedirs(self.data)
+        self.data = data or os.path.join(self.dir, "data")
+        os.makedirs(self.data, exist_ok=True)
         self.dump = os.path.join(self.dir, "ui.json")
         self.log = open(os.path.join(self.dir, "app.log"), "w")
         self.proc = None
@@ -111,6 +112,16 @@ class Session:
                 self.proc.wait()
         self.log.close()
         return self.proc.returncode if self.proc else None
+
+    def again(self):
+        """A new run of the app on this run's data directory, as the next start after this one."""
+        return Session(self.app_path, self.display, self.artefacts, self.screenshots, data=self.data).start()
+
+    def kill(self):
+        """Ends the app at once, as a crash or a power cut does."""
+        self.proc.kill()  # SIGKILL
+        self.proc.wait()
+        self.log.close()
 
     def cleanup(self):
         shutil.rmtree(self.dir, ignore_errors=True)
@@ -667,11 +678,71 @@ scenario_saving_goes_to_the_opened_file_and_nothing_is_dropped.projects = {
 }
 
 
+def whole_project(text):
+    """Whether a project text is a whole file: its end, and as many sections as its counts say."""
+    if not text.endswith("</TRONIVEX>\n"):
+        return False
+    n = int(re.search(r"<COMPONENTCOUNT>\n(-?\d+)\n", text).group(1))
+    m = int(re.search(r"<NODECOUNT>\n(-?\d+)\n", text).group(1))
+    return (len(re.findall(r"^<COMPONENT\d+>$", text, re.M)) == n and
+            len(re.findall(r"^<FROM\d+>$", text, re.M)) == m)
+
+
+def scenario_autosave_survives_kill(s):
+    ui = s.ui
+    new_project(ui, "Crash")
+    toggle_and_lamp(ui)
+    time.sleep(2.6)  # past the autosave's quiet time
+    s.kill()
+    second = s.again()
+    try:
+        open_from_menu(second.ui, "Crash")
+        second.ui.wait_for(lambda d: len([e for e in d["world"] if e["kind"] == "body"]) == 2, 10, "two components")
+        lamp = bodies(second.ui, "OneBitMonitor")[0]
+        expect(pin_of(second.ui, lamp, "In")["sprite"] == "Pin.Connected", "the wire was not autosaved")
+        _, tag = read_project(s.data, "Crash")
+        expect(tag("COMPONENTCOUNT") == "2" and tag("NODECOUNT") == "1", "the file holds %s parts, %s wires" %
+               (tag("COMPONENTCOUNT"), tag("NODECOUNT")))
+    finally:
+        second.kill()
+        second.cleanup()
+
+    # Killed again and again while a large project is being autosaved: the file is
+    # always one whole version, never a torn one.
+    rng = random.Random(17)
+    path = os.path.join(s.data, "Projects", "Large.tronivexprj")
+    sizes = set()
+    for i in range(12):
+        run = s.again()
+        try:
+            run.ui.wait_scene(1, timeout=30)
+            dismiss_rating_prompt(run.ui)  # it comes up after some starts
+            run.ui.click(path="AllProjectsList/Content/ProjectEntry", text="Large", settle=True)
+            run.ui.click(path="OpenPanel/OpenButton", settle=True)
+            run.ui.wait_scene(2, timeout=20)
+            time.sleep(0.2)
+            run.ui.xdotool("mousemove", WIDTH // 2, HEIGHT // 2)
+            run.ui.xdotool("click", 4 if i % 2 == 0 else 5)  # a zoom: the camera is in the file
+            time.sleep(rng.uniform(1.9, 2.4))
+        finally:
+            run.kill()
+            run.cleanup()
+        text = read_file(path)
+        expect(whole_project(text), "kill %d left a torn file (%d bytes)" % (i, len(text)))
+        sizes.add(re.search(r"<orthographicSize>\n([^\n]+)\n", text).group(1))
+    expect(len(sizes) > 1, "no autosave happened during the kills")
+
+
+scenario_autosave_survives_kill.projects = {
+    "Large": project_text("Large", ["AND", "OR", "NOT", "XOR", "Dff"] * 400),
+}
+
+
 SCENARIOS = [scenario_build_and_save_a_circuit, scenario_window_close_saves_the_workspace,
              scenario_wheel_zooms_about_the_cursor_and_right_drag_pans, scenario_every_kind_can_be_placed,
              scenario_open_an_example_and_go_home, scenario_reopen_a_project_from_the_recent_list,
              scenario_delete_mode_removes_a_wire_at_its_input_pin, scenario_screenshots_of_every_scene,
-             scenario_saving_goes_to_the_opened_file_and_nothing_is_dropped]
+             scenario_saving_goes_to_the_opened_file_and_nothing_is_dropped, scenario_autosave_survives_kill]
 
 
 def main():

@@ -1,6 +1,7 @@
 #pragma once
 // A workspace scene as the app builds it for storage: the workspace base plus the
 // project storage setup, on a test platform in a temporary data directory.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,8 +41,12 @@ class StorageWorkspace {
     runtime_->RegisterScene("Workspace", [this](Scene& s) {
       BuildWorkspaceBase(s, templates_);
       AddProjectStorage(s, templates_);
+      if (alsoBuild) alsoBuild(s);
     });
   }
+
+  // More of the app's workspace (the notice card, the autosave), set before Open.
+  std::function<void(Scene&)> alsoBuild;
 
   // Starts (or restarts) the workspace with "OpeningPath" set to `path`.
   void Open(const std::string& path) {

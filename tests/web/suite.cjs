@@ -202,7 +202,7 @@ test('a circuit built with taps lights its lamp, and a reload keeps it', async (
   expect((await pinOf(app, lamp, 'In')).sprite === 'Pin.Connected', 'the reopened lamp has no wire');
 });
 
-test('a reload straight from the workspace keeps what was placed', async (app) => {
+test('a reload straight from the workspace opens it again with what was placed', async (app) => {
   await menuReady(app);
   await app.tap({ path: 'NewProjectButton' });
   await app.tap({ path: 'CreateProjectName', kind: 'input' }, { settle: true });
@@ -212,13 +212,17 @@ test('a reload straight from the workspace keeps what was placed', async (app) =
   await sleep(800);
   await place(app, 'ToggleButton', [VIEWPORT.width * 0.5, VIEWPORT.height * 0.5]);
   await sleep(300);
-  // No Home: the page ends while the project is open.
+  // No Home: the page ends while the project is open, and the next start opens it.
+  await app.page.reload();
+  await app.waitScene(2, 20000);
+  await app.find({ path: 'ProjectName', text: 'Unfinished' }, 'ui', 10000);
+  await app.waitFor((d) => bodies(d, 'ToggleButton').length === 1, 10000, 'the switch placed before the reload');
+  // Home: the next start is the menu again.
+  await app.tap({ path: 'HomeButton' });
+  await app.waitScene(1, 20000);
+  await app.dataWritten();
   await app.page.reload();
   await menuReady(app);
-  await app.tap({ path: 'RecentList/Content/ProjectEntry', text: 'Unfinished' }, { settle: true });
-  await app.tap({ path: 'OpenPanel/OpenButton' }, { settle: true });
-  await app.waitScene(2, 20000);
-  await app.waitFor((d) => bodies(d, 'ToggleButton').length === 1, 10000, 'the switch placed before the reload');
 });
 
 test('two fingers pinch the workspace about the point between them', async (app) => {

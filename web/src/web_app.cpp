@@ -19,10 +19,13 @@
 #include "frontend/input_mapper.h"
 #include "frontend/ui_renderer.h"
 #include "frontend/world_renderer.h"
+#include "platform/filesystem.h"
 #include "platform/object.h"
+#include "platform/preferences.h"
 #include "platform/runtime.h"
 #include "platform/system_services.h"
 #include "platform/ui.h"
+#include "storage/save_project.h"
 #include "list_swipe.h"
 #include "web_platform.h"
 
@@ -47,6 +50,9 @@ struct WebApp {
   bool keyboardShown = false;
   int shownScene = -1;
   unsigned frames = 0;
+  std::string reopenPath;  // what kReopenPathKey holds
+
+  void KeepReopenPath();
 
   ViewSize Sizes() const { return ViewSizeOf(window); }
 
@@ -81,6 +87,22 @@ void WebApp::Render(const ViewSize& v) {
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
+// While a project is open its file is what a reload opens again; back in the
+// menu, a reload starts there. Follows the saver, whose file changes when it
+// saves a copy.
+void WebApp::KeepReopenPath() {
+  std::string path = reopenPath;
+  if (rt->sceneIndex() == kWorkspaceScene) {
+    const SaveProject* saver = WorkspaceSaver(rt->scene());
+    if (saver != nullptr && !saver->loadFailed) path = saver->openedPath;
+  } else if (rt->sceneIndex() == kMainMenuScene) {
+    path.clear();
+  }
+  if (path == reopenPath) return;
+  reopenPath = path;
+  if (PreferenceStore* prefs = rt->platform().prefs) prefs->SetString(kReopenPathKey, reopenPath);
+}
+
 // The browser shows its on-screen keyboard only for a focused text element: the
 // page keeps a hidden one that is focused while a text field of the app is.
 void WebApp::SyncKeyboard() {
@@ -109,6 +131,7 @@ void WebApp::Frame() {
   rt->SetScreenSize(v.drawableW, v.drawableH);
   rt->Step(dt);
   SyncKeyboard();
+  KeepReopenPath();
   if (rt->sceneIndex() != shownScene) {
     // The page shows its own controls (project files) over some scenes.
     shownScene = rt->sceneIndex();
@@ -180,7 +203,16 @@ bool StartWebApp(Runtime& runtime) {
   s.fonts.Load();
 
   runtime.SetScreenSize(s.Sizes().drawableW, s.Sizes().drawableH);
-  runtime.LoadSceneNow(0);
+  // A page that ended with a project open opens it again.
+  PreferenceStore* prefs = runtime.platform().prefs;
+  FileSystem* files = runtime.platform().files;
+  s.reopenPath = prefs != nullptr ? prefs->GetString(kReopenPathKey) : std::string();
+  if (!s.reopenPath.empty() && files != nullptr && files->FileExists(s.reopenPath)) {
+    prefs->SetString(kOpeningPathKey, s.reopenPath);
+    runtime.LoadSceneNow(kWorkspaceScene);
+  } else {
+    runtime.LoadSceneNow(0);
+  }
   s.last = emscripten_get_now() / 1000.0;
   emscripten_set_main_loop(&FrameThunk, 0, false);
   return true;

@@ -15,6 +15,7 @@
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
+#include "storage/autosave.h"
 #include "web_app.h"
 #include "web_platform.h"
 #include "web_project_files.h"
@@ -57,6 +58,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tronivex_page_hide() {
   if (rt->sceneIndex() == tvx::kWorkspaceScene) {
     rt->PushKeyDown(tvx::Key::Leave);
     for (int i = 0; i < kFramesToLeave && rt->sceneIndex() == tvx::kWorkspaceScene; ++i) rt->Step(1.0 / 60);
+  }
+  tvx::KeepUnsavedWebData();
+  tvx::RequestWebDataSync();
+}
+
+// The page is hidden (another tab, the phone's home screen): a hidden tab may
+// never come back, so what changed in the open project is saved now, without
+// leaving the workspace, and the data directory is written back.
+extern "C" EMSCRIPTEN_KEEPALIVE void tronivex_page_hidden() {
+  tvx::Runtime* rt = tvx::RunningWebApp();
+  if (!rt) return;
+  if (rt->sceneIndex() == tvx::kWorkspaceScene) {
+    if (tvx::Object* holder = rt->scene().Find(tvx::kAutosaveObjectName))
+      if (auto* autosave = holder->Get<tvx::ProjectAutosave>()) autosave->Flush();
   }
   tvx::KeepUnsavedWebData();
   tvx::RequestWebDataSync();
