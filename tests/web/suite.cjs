@@ -225,6 +225,34 @@ test('a reload straight from the workspace opens it again with what was placed',
   await menuReady(app);
 });
 
+test('a hidden page keeps its edit even when the tab dies without pagehide', async (app) => {
+  await menuReady(app);
+  await app.tap({ path: 'NewProjectButton' });
+  await app.tap({ path: 'CreateProjectName', kind: 'input' }, { settle: true });
+  await app.page.keyboard.type('Backgrounded', { delay: 20 });
+  await app.tap({ path: 'CreateButton' });
+  await app.waitScene(2, 20000);
+  await sleep(800);
+  await place(app, 'ToggleButton', [VIEWPORT.width * 0.5, VIEWPORT.height * 0.5]);
+  // The phone puts the tab in the background (well within the autosave delay) ...
+  await app.page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await sleep(300);
+  await app.dataWritten();
+  // ... and then discards it: the page ends without another word to the app (no
+  // pagehide, no second visibilitychange), as a tab the phone kills in the background.
+  await app.page.evaluate(() => {
+    window.addEventListener('pagehide', (e) => e.stopImmediatePropagation(), true);
+    document.addEventListener('visibilitychange', (e) => e.stopImmediatePropagation(), true);
+  });
+  await app.page.reload();
+  await app.waitScene(2, 20000);
+  await app.find({ path: 'ProjectName', text: 'Backgrounded' }, 'ui', 10000);
+  await app.waitFor((d) => bodies(d, 'ToggleButton').length === 1, 10000, 'the switch placed before the tab died');
+});
+
 test('two fingers pinch the workspace about the point between them', async (app) => {
   await menuReady(app);
   await app.tap({ path: 'NewProjectButton' });
