@@ -234,7 +234,12 @@ test('a hidden page keeps its edit even when the tab dies without pagehide', asy
   await app.waitScene(2, 20000);
   await sleep(800);
   await place(app, 'ToggleButton', [VIEWPORT.width * 0.5, VIEWPORT.height * 0.5]);
-  // The phone puts the tab in the background (well within the autosave delay) ...
+  await sleep(2500);  // past the autosave delay: the switch is in the file
+  // One more part, and at once the phone puts the tab in the background, well
+  // within the autosave delay ...
+  await app.tap({ path: 'Dock/Edit' });
+  await app.tap({ path: 'AddButton' });
+  await app.tap({ path: 'ComponentList/NOT', kind: 'button' }, { settle: true, scroll: true });
   await app.page.evaluate(() => {
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
     document.dispatchEvent(new Event('visibilitychange'));
@@ -250,7 +255,8 @@ test('a hidden page keeps its edit even when the tab dies without pagehide', asy
   await app.page.reload();
   await app.waitScene(2, 20000);
   await app.find({ path: 'ProjectName', text: 'Backgrounded' }, 'ui', 10000);
-  await app.waitFor((d) => bodies(d, 'ToggleButton').length === 1, 10000, 'the switch placed before the tab died');
+  await app.waitFor((d) => bodies(d, 'ToggleButton').length === 1 && bodies(d, 'NOT').length === 1, 10000,
+    'the switch and the gate placed before the tab died');
 });
 
 test('two fingers pinch the workspace about the point between them', async (app) => {
