@@ -34,15 +34,6 @@ struct AutosaveWorkspace : StorageWorkspace {
   }
 };
 
-std::string Project(const std::string& name, std::vector<ComponentRecord> components,
-                    std::vector<WireRecord> wires = {}) {
-  ProjectDocument d;
-  d.name = name;
-  d.components = std::move(components);
-  d.wires = std::move(wires);
-  return ProjectText(d);
-}
-
 // A small circuit: a switch wired to a lamp, one frame to settle.
 void BuildSwitchAndLamp(StorageWorkspace& w) {
   Object* sw = w.Place("ToggleButton", -3, 0);

@@ -16,15 +16,6 @@
 namespace tvx::testing {
 namespace {
 
-std::string Project(const std::string& name, std::vector<ComponentRecord> components,
-                    std::vector<WireRecord> wires = {}) {
-  ProjectDocument d;
-  d.name = name;
-  d.components = std::move(components);
-  d.wires = std::move(wires);
-  return ProjectText(d);
-}
-
 std::vector<std::string> ProjectFileNames(const StorageWorkspace& w) {
   std::vector<std::string> names;
   for (const FileEntry& f : w.files().ListFiles(ProjectsDirectory(w.dataDir()))) names.push_back(f.name);

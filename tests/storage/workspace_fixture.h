@@ -116,6 +116,16 @@ class StorageWorkspace {
   std::unique_ptr<Runtime> runtime_;
 };
 
+// The text of a project file as the writer lays it out, camera at its defaults.
+inline std::string Project(const std::string& name, std::vector<ComponentRecord> components,
+                           std::vector<WireRecord> wires = {}) {
+  ProjectDocument d;
+  d.name = name;
+  d.components = std::move(components);
+  d.wires = std::move(wires);
+  return ProjectText(d);
+}
+
 // What a saved project file says, with the wires as a set (the scene may list wire
 // objects in another order than the file that built them).
 struct SavedCircuit {
