@@ -48,7 +48,10 @@ void ProjectNotice::Update() {
     return;
   }
   autosaveFailureShown_.clear();
-  if (!saver->saveNotice.empty()) Show(Tone::Info, "Saved as a copy", saver->saveNotice, false);
+  if (!saver->saveNotice.empty()) {
+    ShowProjectName();  // a file changed elsewhere: this version went to a copy of its own name
+    Show(Tone::Info, "Saved as a copy", saver->saveNotice, false);
+  }
 }
 
 void ProjectNotice::KeepACopy() {
@@ -60,11 +63,15 @@ void ProjectNotice::KeepACopy() {
     Show(Tone::Trouble, "No copy was kept", "Nothing was stored: " + saver->saveFailure + ".", true);
     return;
   }
-  // The copy carries its own name: the workspace's label follows.
+  ShowProjectName();
+  Show(Tone::Info, "Copy kept", saver->saveNotice + " Changes from now on are saved into the copy.", false);
+}
+
+void ProjectNotice::ShowProjectName() {
+  // A copy carries its own name: the workspace's label follows.
   if (Object* label = scene().Find("ProjectName"))
     if (UiText* text = label->Get<UiText>())
       if (const Object* project = scene().FindWithTag(kProjectTag)) text->text = project->name();
-  Show(Tone::Info, "Copy kept", saver->saveNotice + " Changes from now on are saved into the copy.", false);
 }
 
 void ProjectNotice::Close() {

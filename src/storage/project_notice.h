@@ -38,6 +38,7 @@ class ProjectNotice : public Behaviour {
   enum class Tone { Trouble, Info };
   void Show(Tone tone, const std::string& title, const std::string& message, bool offerCopy);
   SaveProject* Saver() const;
+  void ShowProjectName();
   uint64_t seenSaves_ = 0;
   std::string autosaveFailureShown_;  // the failure of the last autosave, once shown
 };

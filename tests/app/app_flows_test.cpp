@@ -387,6 +387,21 @@ TEST_F(AppFlow, AProjectThatDidNotOpenFullyIsShownAndKeptAsACopy) {
 }
 
 // A save that stores nothing keeps the user in the workspace and says why.
+// A file changed elsewhere while open: the autosave goes to "Name (2)", and the
+// workspace's name label and card say so.
+TEST_F(AppFlow, ASaveBesideAFileChangedElsewhereRenamesTheLabel) {
+  WriteProjectFile("Lamp", 10);
+  StartAndOpenTheFirstProject();
+  WriteProjectFile("Lamp", 0);  // another instance saved it meanwhile
+  const std::string theirs = Read(ProjectPath("Lamp"));
+  Place("NOT");
+  Steps(200);  // past the autosave delay
+  EXPECT_EQ(Read(ProjectPath("Lamp")), theirs);
+  EXPECT_TRUE(fs::exists(ProjectPath("Lamp (2)")));
+  EXPECT_EQ(Need("WorkspaceCanvas/ProjectName")->Get<UiText>()->text, "Lamp (2)");
+  EXPECT_EQ(Need("ProjectNoticeCard/Title")->Get<UiText>()->text, "Saved as a copy");
+}
+
 TEST_F(AppFlow, AFailedSaveIsShownAndTheWorkspaceStays) {
   WriteProjectFile("Lamp", 10);
   StartAndOpenTheFirstProject();
