@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "frontend/ui_walk.h"
 #include "platform/drawing.h"
@@ -47,6 +48,33 @@ Vec2 ViewSize::ToRuntime(float x, float y) const {
 }
 
 namespace {
+uint8_t ModifiersOf(SDL_Keymod mod) {
+  uint8_t bits = 0;
+  if (mod & KMOD_SHIFT) bits |= kModShift;
+  if (mod & (KMOD_CTRL | KMOD_GUI)) bits |= kModCtrl;  // Cmd on a Mac keyboard
+  return bits;
+}
+
+// The editing command of a key chord, if it is one.
+std::optional<Key> EditingKey(SDL_Keycode key, uint8_t mods) {
+  const bool ctrl = (mods & kModCtrl) != 0, shift = (mods & kModShift) != 0;
+  if (ctrl) {
+    switch (key) {
+      case SDLK_z: return shift ? Key::Redo : Key::Undo;
+      case SDLK_y: return Key::Redo;
+      case SDLK_c: return Key::Copy;
+      case SDLK_x: return Key::Cut;
+      case SDLK_v: return Key::Paste;
+      case SDLK_d: return Key::Duplicate;
+      case SDLK_a: return Key::SelectAll;
+      default: return std::nullopt;
+    }
+  }
+  if (key == SDLK_DELETE) return Key::Delete;
+  if (key == SDLK_f && !shift) return Key::Fit;
+  return std::nullopt;
+}
+
 PinchZoomV2* PinchOf(const Camera* cam) { return cam ? cam->object()->Get<PinchZoomV2>() : nullptr; }
 }  // namespace
 
@@ -120,7 +148,7 @@ void InputMapper::Handle(const SDL_Event& e, Runtime& rt, const ViewSize& view) 
       if (e.button.button == SDL_BUTTON_LEFT && !leftHeld_) {
         leftHeld_ = true;
         pressedUi_ = rt.HitTestUi(p);
-        rt.PushTouchDown(0, p);
+        rt.PushTouchDown(0, p, ModifiersOf(SDL_GetModState()));
       } else if ((e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE) && !leftHeld_) {
         panning_ = !rt.HitTestUi(p);
       }
@@ -171,10 +199,14 @@ void InputMapper::Handle(const SDL_Event& e, Runtime& rt, const ViewSize& view) 
     }
     case SDL_KEYDOWN: {
       const SDL_Keycode key = e.key.keysym.sym;
-      if ((key == SDLK_ESCAPE || key == SDLK_AC_BACK) && !e.key.repeat)
+      const uint8_t mods = ModifiersOf(static_cast<SDL_Keymod>(e.key.keysym.mod));
+      const std::optional<Key> editing = rt.focusedTextInput() ? std::nullopt : EditingKey(key, mods);
+      if (editing)
+        rt.PushKeyDown(*editing, mods);
+      else if ((key == SDLK_ESCAPE || key == SDLK_AC_BACK) && !e.key.repeat)
         rt.PushKeyDown(Key::Escape);
       else if (key == SDLK_BACKSPACE)
-        rt.PushKeyDown(Key::Backspace);
+        rt.PushKeyDown(Key::Backspace, mods);
       else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && !e.key.repeat)
         rt.PushKeyDown(Key::Enter);
       else if (key == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) && rt.focusedTextInput()) {

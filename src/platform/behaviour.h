@@ -32,6 +32,7 @@ struct PointerEvent {
   int touchId = 0;
   Vec2 screen;
   Vec3 world;
+  uint8_t modifiers = 0;  // ModifierBits held when the press began
 };
 
 enum CallbackBits : uint32_t {

@@ -1,6 +1,7 @@
 #pragma once
 // Input as the runtime sees it: touches (the mouse's left button is touch 0),
 // keys going down, typed text. Positions are screen pixels, origin bottom-left.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,27 @@ struct Touch {
 };
 
 // Leave is no keyboard key: the window or page is going away, and a workspace is
-// left as the back key leaves it, whatever panel is open.
-enum class Key { Escape, Enter, Backspace, Leave };
+// left as the back key leaves it, whatever panel is open. The keys after it are
+// editing commands; the front end maps its chords to them (Ctrl+Z is Undo, F is
+// Fit, ...) and sends them only while no text field has the focus.
+enum class Key {
+  Escape,
+  Enter,
+  Backspace,
+  Leave,
+  Delete,
+  Undo,
+  Redo,
+  Copy,
+  Cut,
+  Paste,
+  Duplicate,
+  SelectAll,
+  Fit,
+};
+
+// Modifier keys held with a press or a key (bits).
+enum ModifierBits : uint8_t { kModShift = 1u << 0, kModCtrl = 1u << 1 };
 
 struct InputEvent {
   enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, Text, Scroll } kind;
@@ -28,6 +48,7 @@ struct InputEvent {
   Key key = Key::Escape;
   std::string text;
   float scroll = 0;
+  uint8_t modifiers = 0;  // ModifierBits held at the event
 };
 
 }  // namespace tvx

@@ -287,8 +287,10 @@ void Runtime::ProcessInput() {
         bool first = touches_.empty();
         touches_.push_back({e.touchId, e.position, {}, TouchPhase::Began});
         if (!first) break;  // only a lone finger presses; two fingers are a gesture
-        Press press{e.touchId, nullptr, nullptr};
+        modifiers_ = e.modifiers;
+        Press press{e.touchId, nullptr, nullptr, false, e.modifiers};
         Object* ui = HitTestUi(e.position);
+        const PointerEvent pe{e.touchId, e.position, ScreenToWorld(e.position), e.modifiers};
         if (ui) {
           press.ui = ui;
           if (ui->Get<UiTextInput>()) focusedInput_ = ui;
@@ -297,8 +299,10 @@ void Runtime::ProcessInput() {
           focusedInput_ = nullptr;
           if (Object* hit = HitTestWorld(e.position)) {
             press.world = hit;
-            PointerEvent pe{e.touchId, e.position, ScreenToWorld(e.position)};
             for (size_t i = 0; i < hit->behaviours().size(); ++i) hit->behaviours()[i]->OnPointerDown(pe);
+          } else {
+            press.canvas = true;
+            ToCanvasListeners(pe, [](Behaviour& b, const PointerEvent& p) { b.OnPointerDown(p); });
           }
         }
         presses_.push_back(press);
@@ -323,10 +327,11 @@ void Runtime::ProcessInput() {
           if (it->touchId != e.touchId) continue;
           Press press = *it;
           presses_.erase(it);
+          const PointerEvent pe{e.touchId, e.position, ScreenToWorld(e.position), press.modifiers};
           if (Object* w = press.world.get()) {
-            PointerEvent pe{e.touchId, e.position, ScreenToWorld(e.position)};
             for (size_t i = 0; i < w->behaviours().size(); ++i) w->behaviours()[i]->OnPointerUp(pe);
           }
+          if (press.canvas) ToCanvasListeners(pe, [](Behaviour& b, const PointerEvent& p) { b.OnPointerUp(p); });
           if (Object* ui = press.ui.get())
             if (auto* button = ui->Get<UiButton>(); button && HitTestUi(e.position) == ui) button->Click();
           break;
@@ -335,6 +340,7 @@ void Runtime::ProcessInput() {
       }
       case InputEvent::Kind::KeyDown:
         keysDown_.push_back(e.key);
+        modifiers_ = e.modifiers;
         if (Object* in = focusedInput_.get()) {
           if (auto* input = in->Get<UiTextInput>()) {
             if (e.key == Key::Backspace) input->Backspace();
@@ -351,14 +357,30 @@ void Runtime::ProcessInput() {
     }
   }
   // Objects being pressed get a drag every frame until the finger lifts.
-  for (const Press& p : presses_) {
+  for (size_t k = 0; k < presses_.size(); ++k) {
+    const Press p = presses_[k];  // a handler may press or release: copy, index
     Object* w = p.world.get();
-    if (!w || w->destroyPending()) continue;
+    if (!p.canvas && (!w || w->destroyPending())) continue;
     Vec2 pos{};
     for (const auto& t : touches_)
       if (t.id == p.touchId) pos = t.position;
-    PointerEvent pe{p.touchId, pos, ScreenToWorld(pos)};
+    const PointerEvent pe{p.touchId, pos, ScreenToWorld(pos), p.modifiers};
+    if (p.canvas) {
+      ToCanvasListeners(pe, [](Behaviour& b, const PointerEvent& e) { b.OnDrag(e); });
+      continue;
+    }
     for (size_t i = 0; i < w->behaviours().size(); ++i) w->behaviours()[i]->OnDrag(pe);
+  }
+}
+
+template <class Call>
+void Runtime::ToCanvasListeners(const PointerEvent& pe, Call call) {
+  if (!scene_) return;
+  const std::vector<ObjRef> listeners = scene_->canvasListeners();  // a handler may register another
+  for (const ObjRef& ref : listeners) {
+    Object* o = ref.get();
+    if (o == nullptr || o->destroyPending() || !o->activeInHierarchy()) continue;
+    for (size_t i = 0; i < o->behaviours().size(); ++i) call(*o->behaviours()[i], pe);
   }
 }
 

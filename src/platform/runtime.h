@@ -74,12 +74,16 @@ class Runtime {
 
   // ---- input ----
   void PushEvent(InputEvent e) { events_.push_back(std::move(e)); }
-  void PushTouchDown(int id, Vec2 p) { PushEvent({InputEvent::Kind::TouchDown, id, p, {}, {}, 0}); }
+  void PushTouchDown(int id, Vec2 p, uint8_t modifiers = 0) {
+    PushEvent({InputEvent::Kind::TouchDown, id, p, {}, {}, 0, modifiers});
+  }
   void PushTouchMove(int id, Vec2 p) { PushEvent({InputEvent::Kind::TouchMove, id, p, {}, {}, 0}); }
   void PushTouchUp(int id, Vec2 p) { PushEvent({InputEvent::Kind::TouchUp, id, p, {}, {}, 0}); }
-  void PushKeyDown(Key k) { PushEvent({InputEvent::Kind::KeyDown, 0, {}, k, {}, 0}); }
+  void PushKeyDown(Key k, uint8_t modifiers = 0) { PushEvent({InputEvent::Kind::KeyDown, 0, {}, k, {}, 0, modifiers}); }
   void PushText(std::string t) { PushEvent({InputEvent::Kind::Text, 0, {}, Key::Escape, std::move(t), 0}); }
   const std::vector<Touch>& touches() const { return touches_; }
+  // ModifierBits held at the latest press or key.
+  uint8_t modifiers() const { return modifiers_; }
   bool GetKeyDown(Key k) const;
   // Whether `k` went down this frame; if so, it is taken: later readers in the
   // same frame no longer see it (the topmost panel takes the back key).
@@ -149,11 +153,17 @@ class Runtime {
   std::vector<InputEvent> events_;
   std::vector<Touch> touches_;
   std::vector<Key> keysDown_;
+  uint8_t modifiers_ = 0;
   struct Press {
     int touchId;
     ObjRef world;  // object being pressed / dragged
     ObjRef ui;     // UI element pressed
+    bool canvas = false;    // hit nothing: goes to the scene's canvas listeners
+    uint8_t modifiers = 0;  // held when it began
   };
+  // Hands `pe` to `call` on every behaviour of every canvas listener.
+  template <class Call>
+  void ToCanvasListeners(const PointerEvent& pe, Call call);
   std::vector<Press> presses_;
   ObjRef focusedInput_;
 

@@ -227,6 +227,8 @@ void Scene::CompactLists() {
   auto gone = [](const ObjRef& r) { return !r; };
   hittables_.erase(std::remove_if(hittables_.begin(), hittables_.end(), gone), hittables_.end());
   canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), gone), canvases_.end());
+  canvasListeners_.erase(std::remove_if(canvasListeners_.begin(), canvasListeners_.end(), gone),
+                         canvasListeners_.end());
   anyDied_ = false;
 }
 

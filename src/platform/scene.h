@@ -56,6 +56,10 @@ class Scene {
   const std::vector<ObjRef>& hittables() const { return hittables_; }
   void RegisterCanvas(Object* o) { canvases_.push_back(o); }
   const std::vector<ObjRef>& canvases() const { return canvases_; }
+  // Objects whose behaviours get the presses that hit nothing, neither UI nor
+  // world (a press on the empty canvas), with their drags and releases.
+  void RegisterCanvasListener(Object* o) { canvasListeners_.push_back(o); }
+  const std::vector<ObjRef>& canvasListeners() const { return canvasListeners_; }
 
   // Counts changes of local placement and parent of any object (of any scene: a
   // process-wide count, so per-frame readers need not reach their scene to read
@@ -152,7 +156,7 @@ class Scene {
   // a fresh batch would cost the queue its buffer each time.
   std::vector<Behaviour*> spareAwakeBatch_;
   std::vector<ObjRef> destroyQueue_;
-  std::vector<ObjRef> hittables_, canvases_;
+  std::vector<ObjRef> hittables_, canvases_, canvasListeners_;
   static inline uint64_t placementEpoch_ = 0;
   bool anyDied_ = false;
   bool tearingDown_ = false;

@@ -610,7 +610,8 @@ class PressRecorder : public Behaviour {
  public:
   std::vector<std::string>* out = nullptr;
   void OnPointerDown(const PointerEvent& e) override {
-    out->push_back(object()->name() + ":down@" + std::to_string(static_cast<int>(e.world.x)));
+    out->push_back(object()->name() + ":down@" + std::to_string(static_cast<int>(e.world.x)) +
+                   (e.modifiers & kModShift ? "+shift" : ""));
   }
   void OnDrag(const PointerEvent& e) override {
     out->push_back(object()->name() + ":drag@" + std::to_string(static_cast<int>(e.world.x)));
@@ -640,6 +641,9 @@ TEST_F(RuntimeTest, PressesHitPinsBeforeBodiesAndUiBeforeTheWorld) {
     r->pivot = {0, 0};
     r->size = {100, 100};
     button->Add<UiButton>()->onClick = [&] { ++clicks; };
+    Object* listener = s.CreateObject("canvas-listener");
+    listener->Add<PressRecorder>()->out = &events;
+    s.RegisterCanvasListener(listener);
   });
   const Vec2 centre{960, 540};
   auto px = [&](float wx, float wy) { return Vec2{centre.x + wx * 54, centre.y + wy * 54}; };
@@ -671,6 +675,20 @@ TEST_F(RuntimeTest, PressesHitPinsBeforeBodiesAndUiBeforeTheWorld) {
   runtime.PushTouchUp(0, {500, 500});
   Steps(1);
   EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(events.empty());  // neither the button's press nor its slip reach the canvas
+
+  // A press on the empty world goes to the canvas listeners, with its drags, its
+  // release and the modifiers it began with.
+  events.clear();
+  runtime.PushTouchDown(0, px(6, 0), kModShift);
+  Steps(1);
+  runtime.PushTouchMove(0, px(8, 0));
+  Steps(1);
+  runtime.PushTouchUp(0, px(8, 0));
+  Steps(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"canvas-listener:down@6+shift", "canvas-listener:drag@6",
+                                              "canvas-listener:drag@8", "canvas-listener:up"}));
+  EXPECT_EQ(runtime.modifiers(), kModShift);
 }
 
 TEST_F(RuntimeTest, TouchesReportMovementSinceThePreviousFrame) {
