@@ -16,6 +16,7 @@
 #include "platform/ui_builder.h"
 #include "services/services_setup.h"
 #include "components/component_templates.h"
+#include "editing/edit_commands.h"
 #include "simulation/catalogue.h"
 #include "menu/project_library_name_label.h"
 #include "menu/project_library_setup.h"
@@ -81,6 +82,7 @@ void BuildWorkspace(Scene& scene, const ComponentTemplates& templates, bool auto
   Object* label = AddTopBar(scene, "HomeButton", CallOn(home, &GoMainMenu::GoHomeScene));
   label->Add<ProjectName>();
   AddProjectNotice(scene);
+  AddEditing(scene, templates);
   if (autosave) AddAutosave(scene);
 }
 
@@ -92,6 +94,7 @@ void BuildExampleWorkspace(Scene& scene, const ComponentTemplates& templates, co
   auto* leave = nav->Add<LeaveExample>();
   AddTopBar(scene, "HomeButton", CallOn(nav, &LeaveExample::Leave));
   AddExampleWorkspace(scene, templates, examplesUrl, leave);
+  AddEditing(scene, templates);
   // The connectivity check guards examples that come over the network; a bundled
   // example opens offline, so the check would only quit the app under the user.
   const PreferenceStore* prefs = scene.runtime().platform().prefs;

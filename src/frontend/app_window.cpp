@@ -17,6 +17,7 @@
 #include "frontend/palette.h"
 #include "frontend/ui_dump.h"
 #include "frontend/ui_renderer.h"
+#include "frontend/selection_overlay.h"
 #include "frontend/world_renderer.h"
 #include "platform/drawing.h"
 #include "platform/object.h"
@@ -153,6 +154,7 @@ void AppWindow::State::Render(Runtime& rt, const ViewSize& v) {
   ImDrawList* back = ImGui::GetBackgroundDrawList();
   const auto t0 = std::chrono::steady_clock::now();
   world.Draw(back, rt, time);
+  DrawSelectionOverlay(back, rt);
   worldMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
   UiPointer pointer;

@@ -97,6 +97,14 @@ void DrawIcon(const Pen& pen, Kind k, ImVec2 a, ImVec2 b, const Color& tint) {
       Polyline(dl, f, {{0.2f, -0.65f}, {-0.45f, 0}, {0.2f, 0.65f}});
       Line(dl, f, -0.45f, 0, 0.75f, 0);
       break;
+    case Kind::IconUndo:
+    case Kind::IconRedo: {
+      // A hooked arrow: back to the left for undo, on to the right for redo.
+      const float m = k == Kind::IconUndo ? 1.0f : -1.0f;
+      Polyline(dl, f, {{0.7f * m, 0.6f}, {0.7f * m, 0.0f}, {0.4f * m, -0.3f}, {-0.65f * m, -0.3f}});
+      Polyline(dl, f, {{-0.3f * m, -0.65f}, {-0.65f * m, -0.3f}, {-0.3f * m, 0.05f}});
+      break;
+    }
     case Kind::IconCheck:
       Polyline(dl, f, {{-0.7f, 0.05f}, {-0.2f, 0.55f}, {0.75f, -0.5f}});
       break;

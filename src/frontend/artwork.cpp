@@ -80,6 +80,8 @@ const std::unordered_map<std::string, Kind, IdHash, std::equal_to<>>& KindTable(
         {"Icon.ZoomOut", Kind::IconZoomOut},
         {"Icon.Close", Kind::IconClose},
         {"Icon.Back", Kind::IconBack},
+        {"Icon.Undo", Kind::IconUndo},
+        {"Icon.Redo", Kind::IconRedo},
         {"Icon.Check", Kind::IconCheck},
         {"Icon.Trash", Kind::IconTrash},
         {"Icon.Folder", Kind::IconFolder},

@@ -64,6 +64,8 @@ enum class Kind : uint8_t {
   IconZoomOut,
   IconClose,
   IconBack,
+  IconUndo,
+  IconRedo,
   IconCheck,
   IconTrash,
   IconFolder,

@@ -137,6 +137,7 @@ void InputMapper::Handle(const SDL_Event& e, Runtime& rt, const ViewSize& view) 
       const Vec2 previous = mouse_;
       mouse_ = p;
       mouseInside_ = true;
+      rt.SetHover(p);
       if (leftHeld_) rt.PushTouchMove(0, p);
       if (panning_) PanWorkspace(rt, p - previous);
       break;
@@ -151,6 +152,8 @@ void InputMapper::Handle(const SDL_Event& e, Runtime& rt, const ViewSize& view) 
         rt.PushTouchDown(0, p, ModifiersOf(SDL_GetModState()));
       } else if ((e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE) && !leftHeld_) {
         panning_ = !rt.HitTestUi(p);
+        rightDown_ = e.button.button == SDL_BUTTON_RIGHT && panning_;
+        rightDownAt_ = p;
       }
       break;
     }
@@ -163,6 +166,13 @@ void InputMapper::Handle(const SDL_Event& e, Runtime& rt, const ViewSize& view) 
         rt.PushTouchUp(0, p);
       } else if (e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE) {
         panning_ = false;
+        // A right click that did not drag the view asks for the menu of what is under it.
+        const Vec2 moved = p - rightDownAt_;
+        if (e.button.button == SDL_BUTTON_RIGHT && rightDown_ && moved.x * moved.x + moved.y * moved.y < 36) {
+          rt.SetHover(p);
+          rt.PushKeyDown(Key::Menu, ModifiersOf(SDL_GetModState()));
+        }
+        rightDown_ = false;
       }
       break;
     }
@@ -223,7 +233,10 @@ void InputMapper::Handle(const SDL_Event& e, Runtime& rt, const ViewSize& view) 
       if (rt.focusedTextInput()) rt.PushText(e.text.text);
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouseInside_ = false;
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+        mouseInside_ = false;
+        rt.SetHover(std::nullopt);
+      }
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && leftHeld_) {
         // A press must not stay down while another window has the mouse.
         leftHeld_ = false;

@@ -58,6 +58,8 @@ class InputMapper {
   Vec2 mouse_;
   bool leftHeld_ = false;
   bool panning_ = false;
+  Vec2 rightDownAt_;  // where the right button went down: released there, it opens a menu
+  bool rightDown_ = false;
   bool mouseInside_ = false;
   bool textInputOn_ = true;  // SDL starts with text input on
   ObjRef pressedUi_;

@@ -13,6 +13,7 @@
 #include "app/app_setup.h"
 #include "frontend/app_window.h"
 #include "frontend/demo_scene.h"
+#include "frontend/sdl_clipboard.h"
 #include "platform/filesystem.h"
 #include "platform/platform_services.h"
 #include "platform/runtime.h"
@@ -64,7 +65,10 @@ int main(int argc, char** argv) {
 
   const std::string dataDir = tvx::DefaultDataDir();
   auto services = tvx::MakeDesktopPlatform(dataDir);
-  tvx::Runtime runtime(services->view());
+  tvx::SdlClipboard clipboard;
+  tvx::Platform platform = services->view();
+  platform.clipboard = &clipboard;
+  tvx::Runtime runtime(platform);
   if (demo)
     tvx::RegisterDemoScenes(runtime, demoExtra);
   else

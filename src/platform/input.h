@@ -36,6 +36,7 @@ enum class Key {
   Duplicate,
   SelectAll,
   Fit,
+  Menu,  // the menu of the part under the pointer (a right click)
 };
 
 // Modifier keys held with a press or a key (bits).

@@ -9,6 +9,7 @@ class HttpClient;
 class SystemServices;
 class AdsClient;
 class PushClient;
+class Clipboard;
 
 struct Platform {
   DebugLog* log = nullptr;
@@ -18,6 +19,7 @@ struct Platform {
   SystemServices* system = nullptr;
   AdsClient* ads = nullptr;
   PushClient* push = nullptr;
+  Clipboard* clipboard = nullptr;  // none: the process keeps its own
 };
 
 }  // namespace tvx

@@ -84,6 +84,9 @@ class Runtime {
   const std::vector<Touch>& touches() const { return touches_; }
   // ModifierBits held at the latest press or key.
   uint8_t modifiers() const { return modifiers_; }
+  // Where a mouse pointer rests over the view, if one does (touch screens have none).
+  std::optional<Vec2> hover() const { return hover_; }
+  void SetHover(std::optional<Vec2> p) { hover_ = p; }
   bool GetKeyDown(Key k) const;
   // Whether `k` went down this frame; if so, it is taken: later readers in the
   // same frame no longer see it (the topmost panel takes the back key).
@@ -154,6 +157,7 @@ class Runtime {
   std::vector<Touch> touches_;
   std::vector<Key> keysDown_;
   uint8_t modifiers_ = 0;
+  std::optional<Vec2> hover_;
   struct Press {
     int touchId;
     ObjRef world;  // object being pressed / dragged

@@ -87,6 +87,7 @@ bool ProjectBuilder::LoadFromText(Scene& scene, std::string text) {
 }
 
 bool ProjectBuilder::BuildFromIndex(Scene& scene) {
+  ++builds;
   if (EditorMode(scene) == nullptr) return Fail(scene, "the workspace has no editor mode");
   // 5., 7., 8.: all reading comes first; the scene changes only after it.
   ProjectReadResult read = ReadProjectText(index);

@@ -43,6 +43,10 @@ class ProjectBuilder {
   float CameraX = 0, CameraY = 0, CameraZ = 0, CameraSize = 0;
   std::vector<ObjRef> ComponentObj;  // the components created by this load, in section order
 
+  // Counts builds of any workspace (begun, whatever their outcome), so an edit
+  // history can tell a load from an edit.
+  static inline uint64_t builds = 0;
+
   bool loadFailed = false;
   std::string loadFailure;
   // The circuit was built, but the file held more than it: parts of an unknown

@@ -11,6 +11,10 @@ namespace tvx {
 
 void DestroyComponent::Press() {
   if (!ModeV2Is(scene(), "Delete")) return;
+  RemoveWithWires();
+}
+
+bool DestroyComponent::RemoveWithWires() {
   Object& component = *object();
   // Each wire removal has its own guard and the loop goes on past a failed one; a
   // failure outside the removals (a gone pin, a missing record) ends the press and
@@ -38,9 +42,10 @@ void DestroyComponent::Press() {
       for (size_t w = 0; w < wires; ++w) Need<LineGeneratorV2>(&hole).DeleteLine();
     }
   } catch (const WiringFault&) {
-    return;
+    return false;
   }
   component.Destroy();
+  return true;
 }
 
 }  // namespace tvx

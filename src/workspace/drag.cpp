@@ -2,6 +2,8 @@
 
 #include "platform/drawing.h"
 #include "platform/object.h"
+#include "platform/scene.h"
+#include "workspace/selection.h"
 
 namespace tvx {
 
@@ -15,8 +17,20 @@ Vec3 PointerWorld(const Behaviour& b, const PointerEvent& e) {
 }
 }  // namespace
 
-void Drag::OnPointerDown(const PointerEvent& e) { offset = object()->WorldPosition() - PointerWorld(*this, e); }
+void Drag::OnPointerDown(const PointerEvent& e) {
+  offset = object()->WorldPosition() - PointerWorld(*this, e);
+  if (Selection* selection = SelectionOf(scene())) selection->PressOnPart(object(), e);
+}
 
-void Drag::OnDrag(const PointerEvent& e) { object()->SetWorldPosition(PointerWorld(*this, e) + offset); }
+void Drag::OnDrag(const PointerEvent& e) {
+  const Vec3 before = object()->WorldPosition();
+  object()->SetWorldPosition(PointerWorld(*this, e) + offset);
+  // The rest of a selection this part belongs to moves with it.
+  if (Selection* selection = SelectionOf(scene())) selection->PartMoved(object(), object()->WorldPosition() - before);
+}
+
+void Drag::OnPointerUp(const PointerEvent& e) {
+  if (Selection* selection = SelectionOf(scene())) selection->ReleasedPart(object(), e);
+}
 
 }  // namespace tvx

@@ -11,6 +11,7 @@ class Drag : public Behaviour {
   Vec3 offset;
   void OnPointerDown(const PointerEvent& e) override;
   void OnDrag(const PointerEvent& e) override;
+  void OnPointerUp(const PointerEvent& e) override;
 };
 
 }  // namespace tvx

@@ -95,6 +95,7 @@ class StorageWorkspace {
 
   Scene& scene() const { return runtime_->scene(); }
   Runtime& runtime() { return *runtime_; }
+  const ComponentTemplates& templates() const { return templates_; }
   Object* project() const { return scene().FindWithTag("Project"); }
   SaveProject& saver() const { return *scene().Find(kSaveProjectObjectName)->Get<SaveProject>(); }
   OpenProject& loader() const { return *scene().Find("OpenProject")->Get<OpenProject>(); }

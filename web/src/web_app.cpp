@@ -17,6 +17,7 @@
 #include "app/app_setup.h"
 #include "frontend/fonts.h"
 #include "frontend/input_mapper.h"
+#include "frontend/selection_overlay.h"
 #include "frontend/ui_renderer.h"
 #include "frontend/world_renderer.h"
 #include "platform/filesystem.h"
@@ -74,6 +75,7 @@ void WebApp::Render(const ViewSize& v) {
 
   const double time = rt->unscaledTime();
   world.Draw(ImGui::GetBackgroundDrawList(), *rt, time);
+  DrawSelectionOverlay(ImGui::GetBackgroundDrawList(), *rt);
   UiPointer pointer;
   pointer.pressed = input.pressedUi();
   ui.Draw(ImGui::GetForegroundDrawList(), *rt, pointer, time);

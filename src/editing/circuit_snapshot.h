@@ -1,0 +1,49 @@
+#pragma once
+// The circuit on the workspace as the project file records it (what an undo
+// restores and a copy carries), with the scene objects behind each record.
+#include <string>
+#include <vector>
+
+#include "storage/project_format.h"
+
+namespace tvx {
+
+class Object;
+class Scene;
+struct ComponentTemplates;
+
+struct CircuitSnapshot {
+  ProjectDocument document;         // the file's content, camera included
+  std::vector<Object*> components;  // per component record: its object
+  std::vector<Object*> wires;       // per wire record: its wire object
+};
+
+// The circuit as a save would write it now, leaving out what is being destroyed.
+// False (and an empty snapshot) when the scene has no project object or a record
+// cannot be read (a part without a type name, a wire without both ends).
+bool CaptureCircuit(const Scene& scene, CircuitSnapshot& out);
+
+// Whether two documents hold the same circuit: the same parts, positions and
+// wires, in the same order; the name and the camera do not count.
+bool SameCircuit(const ProjectDocument& a, const ProjectDocument& b);
+
+// About what a document costs to keep, in bytes.
+size_t DocumentBytes(const ProjectDocument& document);
+
+// Makes the workspace's circuit `target`, keeping the camera and the name. What
+// stays the same keeps its objects (and their levels): moved parts are moved back,
+// parts and wires that `target` lacks are removed through the deletion rules,
+// parts and wires it adds at the end are created through the factory and the
+// connection attempt; anything else rebuilds the circuit as a load does. Returns
+// false when the result is not `target` (a template missing, say).
+bool RestoreCircuit(Scene& scene, const ComponentTemplates& templates, const ProjectDocument& target);
+
+// Creates `records` at the end of the project and the wires among them (wire ends
+// numbered within `records`) through the connection attempt, as a load does.
+// The created parts, in order; with `ok` false when a part's kind is unknown or
+// a wire could not be made (what was made stays: the caller undoes it).
+std::vector<Object*> AppendParts(Scene& scene, const ComponentTemplates& templates,
+                                 const std::vector<ComponentRecord>& records, const std::vector<WireRecord>& wires,
+                                 bool& ok);
+
+}  // namespace tvx

@@ -1,0 +1,95 @@
+#include "editing/clipboard_fragment.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "simulation/catalogue.h"
+
+namespace tvx {
+
+namespace {
+
+bool SectionIn(const std::string& text, size_t count) {
+  if (text.empty() || text.size() > 10 || (text.size() > 1 && text[0] == '0')) return false;
+  size_t n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + static_cast<size_t>(c - '0');
+  }
+  return n < count;
+}
+
+}  // namespace
+
+ProjectDocument FragmentOf(const CircuitSnapshot& snapshot, const std::vector<Object*>& parts) {
+  ProjectDocument fragment;
+  fragment.name = snapshot.document.name;
+  fragment.cameraX = snapshot.document.cameraX;
+  fragment.cameraY = snapshot.document.cameraY;
+  fragment.cameraZ = snapshot.document.cameraZ;
+  fragment.cameraSize = snapshot.document.cameraSize;
+  std::unordered_map<std::string, std::string> renumbered;  // snapshot section -> fragment section
+  for (size_t i = 0; i < snapshot.components.size(); ++i) {
+    if (std::find(parts.begin(), parts.end(), snapshot.components[i]) == parts.end()) continue;
+    renumbered.emplace(std::to_string(i), std::to_string(fragment.components.size()));
+    fragment.components.push_back(snapshot.document.components[i]);
+  }
+  for (const WireRecord& w : snapshot.document.wires) {
+    const auto from = renumbered.find(w.from), to = renumbered.find(w.target);
+    if (from == renumbered.end() || to == renumbered.end()) continue;
+    fragment.wires.push_back({from->second, w.fromChild, to->second, w.targetChild});
+  }
+  return fragment;
+}
+
+ParsedFragment ParseFragment(std::string_view text, const FragmentLimits& limits) {
+  ParsedFragment parsed;
+  const char* notCircuit = "The clipboard does not hold parts of a circuit";
+  if (text.size() > limits.maxBytes) {
+    parsed.refusal = "The clipboard holds too much text to paste";
+    return parsed;
+  }
+  ProjectReadResult read = ReadProjectText(text);
+  if (!read.ok() || read.document.components.empty()) {
+    parsed.refusal = notCircuit;
+    return parsed;
+  }
+  if (read.document.components.size() > limits.maxParts) {
+    parsed.refusal = "The clipboard holds more parts than can be pasted at once";
+    return parsed;
+  }
+  for (const ComponentRecord& c : read.document.components)
+    if (FindCatalogueEntry(c.type) == nullptr) {
+      parsed.refusal = "The clipboard holds a part of a kind this version does not know";
+      return parsed;
+    }
+  const size_t n = read.document.components.size();
+  for (const WireRecord& w : read.document.wires)
+    if (!SectionIn(w.from, n) || !SectionIn(w.target, n)) {
+      parsed.refusal = notCircuit;
+      return parsed;
+    }
+  parsed.document = std::move(read.document);
+  return parsed;
+}
+
+Vec2 FragmentCentre(const ProjectDocument& fragment) {
+  if (fragment.components.empty()) return {};
+  float x0 = fragment.components[0].x, x1 = x0, y0 = fragment.components[0].y, y1 = y0;
+  for (const ComponentRecord& c : fragment.components) {
+    x0 = std::min(x0, c.x);
+    x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y);
+    y1 = std::max(y1, c.y);
+  }
+  return {(x0 + x1) / 2, (y0 + y1) / 2};
+}
+
+void MoveFragment(ProjectDocument& fragment, float dx, float dy) {
+  for (ComponentRecord& c : fragment.components) {
+    c.x += dx;
+    c.y += dy;
+  }
+}
+
+}  // namespace tvx

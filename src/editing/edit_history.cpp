@@ -1,0 +1,108 @@
+#include "editing/edit_history.h"
+
+#include "names/app_names.h"
+#include "platform/input.h"
+#include "platform/object.h"
+#include "platform/runtime.h"
+#include "platform/scene.h"
+#include "platform/watched.h"
+#include "storage/project_builder.h"
+
+namespace tvx {
+
+EditHistory* EditHistoryOf(const Scene& scene) {
+  Object* holder = scene.Find(kEditHistoryObjectName);
+  return holder != nullptr ? holder->Get<EditHistory>() : nullptr;
+}
+
+EditHistory::Signature EditHistory::Now() const {
+  Signature s;
+  s.edits = WatchedEdits::count;
+  s.placement = Scene::placementEpoch();
+  s.builds = ProjectBuilder::builds;
+  const Object* project = scene().FindWithTag(kProjectTag);
+  s.components = project != nullptr ? project->childCount() : 0;
+  s.wires = scene().CountWithTag(kLineTag);
+  return s;
+}
+
+bool EditHistory::PressDown() const {
+  for (const Touch& t : runtime().touches())
+    if (t.phase != TouchPhase::Ended) return true;
+  return false;
+}
+
+void EditHistory::Reset() {
+  undo_.clear();
+  redo_.clear();
+  bytes_ = 0;
+  CircuitSnapshot snapshot;
+  CaptureCircuit(scene(), snapshot);
+  current_ = std::move(snapshot.document);
+  seen_ = Now();
+  changed_ = false;
+}
+
+void EditHistory::Start() { Reset(); }
+
+void EditHistory::Update() {
+  if (runtime().TakeKeyDown(Key::Undo)) Undo();
+  if (runtime().TakeKeyDown(Key::Redo)) Redo();
+  const Signature now = Now();
+  if (now.builds != seen_.builds) {
+    // A load: what it built is where the history begins.
+    if (!PressDown()) Reset();
+    return;
+  }
+  if (!(now == seen_)) {
+    seen_ = now;
+    changed_ = true;
+  }
+  if (changed_ && !PressDown()) Commit();
+}
+
+void EditHistory::Commit() {
+  changed_ = false;
+  seen_ = Now();
+  CircuitSnapshot snapshot;
+  if (!CaptureCircuit(scene(), snapshot) || SameCircuit(snapshot.document, current_)) return;
+  bytes_ += DocumentBytes(current_);
+  undo_.push_back(std::move(current_));
+  for (const ProjectDocument& d : redo_) bytes_ -= DocumentBytes(d);
+  redo_.clear();
+  current_ = std::move(snapshot.document);
+  Trim();
+}
+
+void EditHistory::Trim() {
+  while (!undo_.empty() && (undo_.size() + redo_.size() > kMaxSteps || bytes_ > kMaxBytes)) {
+    bytes_ -= DocumentBytes(undo_.front());
+    undo_.pop_front();
+  }
+}
+
+bool EditHistory::Step(std::deque<ProjectDocument>& from, std::deque<ProjectDocument>& to) {
+  if (PressDown() || templates == nullptr) return false;
+  if (changed_) Commit();
+  if (from.empty()) return false;
+  ProjectDocument target = std::move(from.back());
+  from.pop_back();
+  RestoreCircuit(scene(), *templates, target);
+  CircuitSnapshot snapshot;
+  CaptureCircuit(scene(), snapshot);
+  // What is on the workspace now is what the other direction comes back from.
+  to.push_back(std::move(current_));
+  current_ = std::move(snapshot.document);
+  bytes_ += DocumentBytes(to.back());
+  bytes_ -= DocumentBytes(target);
+  seen_ = Now();
+  changed_ = false;
+  if (onRestored) onRestored();
+  return true;
+}
+
+bool EditHistory::Undo() { return Step(undo_, redo_); }
+
+bool EditHistory::Redo() { return Step(redo_, undo_); }
+
+}  // namespace tvx

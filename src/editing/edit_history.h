@@ -1,0 +1,80 @@
+#pragma once
+// Undo and redo of every edit of the circuit on the workspace.
+//
+// The history does not need to be told about edits: it notices them. Once a
+// change has settled (no finger or button down, so a drag is one step), the
+// circuit is compared with the one last recorded, and a different one becomes a
+// step. So every way of editing (taps in the modes, drags, the list, paste,
+// delete) is one step each, through the rules those edits follow anyway. Undo
+// makes the circuit the previous one (RestoreCircuit): saving after an undo
+// writes the bytes the file had before the edit. A load starts a new history.
+//
+// Bounded: at most kMaxSteps steps and kMaxBytes of stored circuits, the oldest
+// dropped first.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+#include "editing/circuit_snapshot.h"
+#include "platform/behaviour.h"
+
+namespace tvx {
+
+class Scene;
+struct ComponentTemplates;
+
+inline constexpr const char* kEditHistoryObjectName = "EditHistory";
+
+class EditHistory : public Behaviour {
+ public:
+  static constexpr size_t kMaxSteps = 500;
+  static constexpr size_t kMaxBytes = 64u << 20;
+
+  const ComponentTemplates* templates = nullptr;
+
+  bool CanUndo() const { return !undo_.empty(); }
+  bool CanRedo() const { return !redo_.empty(); }
+  size_t undoSteps() const { return undo_.size(); }
+  size_t redoSteps() const { return redo_.size(); }
+  // Returns false when there was nothing to undo (or redo), or while a press is
+  // down (an edit is still being made).
+  bool Undo();
+  bool Redo();
+  // Records what changed since the last step as a step now (an edit made by a
+  // command, which need not wait for the next frame).
+  void Commit();
+  // The circuit as last recorded.
+  const ProjectDocument& current() const { return current_; }
+  // Called after an undo or a redo has changed the circuit.
+  std::function<void()> onRestored;
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  struct Signature {
+    uint64_t edits = 0, placement = 0, builds = 0;
+    size_t components = 0, wires = 0;
+    bool operator==(const Signature& o) const {
+      return edits == o.edits && placement == o.placement && builds == o.builds && components == o.components &&
+             wires == o.wires;
+    }
+  };
+  Signature Now() const;
+  bool PressDown() const;
+  void Reset();
+  bool Step(std::deque<ProjectDocument>& from, std::deque<ProjectDocument>& to);
+  void Trim();
+
+  std::deque<ProjectDocument> undo_, redo_;
+  ProjectDocument current_;
+  size_t bytes_ = 0;
+  Signature seen_;
+  bool changed_ = false;
+};
+
+// The workspace's history, or null.
+EditHistory* EditHistoryOf(const Scene& scene);
+
+}  // namespace tvx

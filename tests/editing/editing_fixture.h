@@ -1,0 +1,100 @@
+#pragma once
+// A project workspace with the editing layer (history, selection, commands), and
+// edits made as a user makes them: taps in the modes, pointer drags, keys.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editing/circuit_snapshot.h"
+#include "editing/edit_commands.h"
+#include "editing/edit_history.h"
+#include "platform/clipboard.h"
+#include "platform/drawing.h"
+#include "storage/workspace_fixture.h"
+#include "wiring/destroy_component.h"
+#include "workspace/selection.h"
+
+namespace tvx::testing {
+
+class EditingTest : public ::testing::Test {
+ public:
+  static constexpr const char* kName = "Edits";
+
+  void SetUp() override {
+    ws.alsoBuild = [this](Scene& s) { AddEditing(s, ws.templates()); };
+    ws.OpenNew(kName);
+    ws.Frames(2);
+  }
+
+  EditHistory& history() { return *EditHistoryOf(ws.scene()); }
+  EditCommands& commands() { return *ws.scene().Find(kEditCommandsObjectName)->Get<EditCommands>(); }
+  Selection& selection() { return *SelectionOf(ws.scene()); }
+  Clipboard& clipboard() { return ClipboardOf(ws.runtime().platform()); }
+
+  // The project file as a save writes it now.
+  std::string Saved() {
+    EXPECT_TRUE(ws.saver().Save()) << ws.saver().saveFailure;
+    return ws.ReadProject(kName).value_or("");
+  }
+  // The circuit as the file would hold it (no save, nothing renamed).
+  std::string Circuit() {
+    CircuitSnapshot snapshot;
+    EXPECT_TRUE(CaptureCircuit(ws.scene(), snapshot));
+    return ProjectText(snapshot.document);
+  }
+
+  Object* Part(size_t i) { return ws.project()->child(i); }
+  Object* Place(const std::string& type, float x, float y) {
+    Object* c = ws.Place(type, x, y);
+    ws.Frames(1);
+    return c;
+  }
+  void Wire(Object* from, const std::string& out, Object* to, const std::string& in) {
+    ws.Connect(from, out, to, in);
+    ws.SetMode("null");
+    ws.Frames(1);
+  }
+  // A tap in Delete mode on an input pin (removes its wire) or on a part.
+  void TapInDeleteMode(Object* part, const std::string& inputPin = "") {
+    ws.SetMode("Delete");
+    if (inputPin.empty())
+      part->Get<DestroyComponent>()->Press();
+    else
+      ws.PinHole(part, inputPin)->Get<PinClick>()->Press();
+    ws.SetMode("null");
+    ws.Frames(1);
+  }
+
+  // Screen pixels of a world point (1920x1080, the camera of a new project).
+  Vec2 Screen(float x, float y) {
+    const Camera* cam = MainCamera(ws.scene());
+    const Vec2 s = cam->WorldToScreen({x, y, 0});
+    return s;
+  }
+  Vec2 ScreenOf(Object* part) {
+    const Vec3 p = part->WorldPosition();
+    return Screen(p.x, p.y);
+  }
+  // A press, a few moves and a release, a frame each.
+  void Gesture(Vec2 from, Vec2 to, uint8_t modifiers = 0, int steps = 3) {
+    ws.runtime().PushTouchDown(0, from, modifiers);
+    ws.Frames(1);
+    for (int i = 1; i <= steps; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(steps);
+      ws.runtime().PushTouchMove(0, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+      ws.Frames(1);
+    }
+    ws.runtime().PushTouchUp(0, to);
+    ws.Frames(2);
+  }
+  void Tap(Vec2 at, uint8_t modifiers = 0) { Gesture(at, at, modifiers, 0); }
+  void Key(tvx::Key key) {
+    ws.runtime().PushKeyDown(key);
+    ws.Frames(1);
+  }
+
+  StorageWorkspace ws;
+};
+
+}  // namespace tvx::testing
