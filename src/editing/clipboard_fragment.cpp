@@ -1,6 +1,7 @@
 #include "editing/clipboard_fragment.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "simulation/catalogue.h"
@@ -58,6 +59,14 @@ ParsedFragment ParseFragment(std::string_view text, const FragmentLimits& limits
     parsed.refusal = "The clipboard holds more parts than can be pasted at once";
     return parsed;
   }
+  // Positions a user could have made: finite, and not beyond any reach.
+  constexpr float kFar = 1e6f;
+  for (const ComponentRecord& c : read.document.components)
+    if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z) || std::fabs(c.x) > kFar ||
+        std::fabs(c.y) > kFar || std::fabs(c.z) > kFar) {
+      parsed.refusal = notCircuit;
+      return parsed;
+    }
   for (const ComponentRecord& c : read.document.components)
     if (FindCatalogueEntry(c.type) == nullptr) {
       parsed.refusal = "The clipboard holds a part of a kind this version does not know";
