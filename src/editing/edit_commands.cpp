@@ -48,8 +48,6 @@ void EnterEditMode(Scene& scene) {
     mode->SelectedMode = "Edit";
 }
 
-std::string Parts(size_t n) { return std::to_string(n) + (n == 1 ? " part" : " parts"); }
-
 }  // namespace
 
 std::vector<Object*> EditCommands::Targets() const {
@@ -70,7 +68,6 @@ void EditCommands::Copy() {
   ClipboardOf(runtime().platform()).SetText(text);
   lastPasted_ = text;
   pasteRun_ = 0;
-  ShowNotice(scene(), "Copied " + Parts(parts.size()), 2);
 }
 
 void EditCommands::DeleteSelection() {
@@ -185,14 +182,12 @@ void EditCommands::OpenPartMenu(Object* part, Vec2 screen) {
   menuPart_ = part;
   const float k = std::max(UiScale(runtime()), 1e-3f);
   const Vec2 view{static_cast<float>(runtime().screenWidth()) / k, static_cast<float>(runtime().screenHeight()) / k};
-  if (Object* panel = canvas->FindChild("PartMenu")) {
-    const UiRect* rect = panel->Get<UiRect>();
-    const Vec2 size = rect != nullptr ? rect->size : Vec2{};
-    // Beside the press, kept on the screen.
-    const float x = std::clamp(screen.x / k + 16, 0.0f, std::max(0.0f, view.x - size.x));
-    const float y = std::clamp(screen.y / k - 16, size.y, std::max(size.y, view.y));
-    PlaceUi(panel, {0, 0}, {0, 1}, {x, y}, size);
-  }
+  if (Object* panel = canvas->FindChild("PartMenu"))
+    if (UiRect* rect = panel->Get<UiRect>()) {
+      // Beside the press, kept on the screen.
+      rect->position = {std::clamp(screen.x / k + 16, 0.0f, std::max(0.0f, view.x - rect->size.x)),
+                        std::clamp(screen.y / k - 16, rect->size.y, std::max(rect->size.y, view.y))};
+    }
   canvas->SetActive(true);
 }
 

@@ -548,6 +548,48 @@ def scenario_delete_mode_removes_a_wire_at_its_input_pin(s):
     expect(tag("NODECOUNT") == "0", "saved %s wires after the wire was deleted" % tag("NODECOUNT"))
 
 
+def scenario_select_copy_paste_and_undo_with_keys(s):
+    ui = s.ui
+    new_project(ui, "Copies")
+    gate = place(ui, "AND", (600, 450))
+    other = place(ui, "OR", (850, 450))
+    wire(ui, [((gate, "Y"), (other, "A"))])
+    ui.click(path="Dock/Edit")
+    time.sleep(0.3)
+    # A band from empty canvas around both parts selects them.
+    ui.drag(430, 300, 1000, 620)
+    time.sleep(0.4)
+    s.shot("selection.png")
+    ui.key("ctrl+c")
+    time.sleep(0.3)
+    ui.xdotool("mousemove", 720, 800)
+    time.sleep(0.2)
+    ui.key("ctrl+v")
+    ui.wait_for(lambda d: len([e for e in d["world"] if e["kind"] == "body"]) == 4, 5, "the pasted copies")
+    s.shot("pasted.png")
+    ui.key("ctrl+z")
+    ui.wait_for(lambda d: len([e for e in d["world"] if e["kind"] == "body"]) == 2, 5, "the paste undone")
+    ui.key("ctrl+shift+z")
+    ui.wait_for(lambda d: len([e for e in d["world"] if e["kind"] == "body"]) == 4, 5, "the paste redone")
+    ui.key("ctrl+z")
+    ui.wait_for(lambda d: len([e for e in d["world"] if e["kind"] == "body"]) == 2, 5, "the paste undone again")
+
+    # A right click on a part opens its menu; Escape closes the menu, not the workspace.
+    ui.click_at(*App.centre(current(ui, gate)), button=3)
+    ui.wait_for(lambda d: any(e["path"].endswith("PartMenu/PartMenu.Copy") for e in d["ui"]), 5, "the part menu")
+    s.shot("part-menu.png")
+    ui.key("Escape")
+    ui.wait_for(lambda d: not any(e["path"].endswith("PartMenu/PartMenu.Copy") for e in d["ui"]), 5,
+                "the part menu to close")
+    expect(ui.dump()["scene"] == 2, "Escape with the menu open left the workspace")
+
+    ui.key("Escape")
+    ui.wait_scene(1, timeout=20)
+    text, tag = read_project(s.data, "Copies")
+    expect(types_in(text) == ["AND", "OR"], "saved %r after undoing the paste" % types_in(text))
+    expect(tag("NODECOUNT") == "1", "saved %s wires" % tag("NODECOUNT"))
+
+
 def scenario_screenshots_of_every_scene(s):
     """Walks through every scene and keeps a picture of each in the screenshots
     folder (--screenshots, else the artefacts folder): the pictures in the README.
@@ -741,7 +783,8 @@ scenario_autosave_survives_kill.projects = {
 SCENARIOS = [scenario_build_and_save_a_circuit, scenario_window_close_saves_the_workspace,
              scenario_wheel_zooms_about_the_cursor_and_right_drag_pans, scenario_every_kind_can_be_placed,
              scenario_open_an_example_and_go_home, scenario_reopen_a_project_from_the_recent_list,
-             scenario_delete_mode_removes_a_wire_at_its_input_pin, scenario_screenshots_of_every_scene,
+             scenario_delete_mode_removes_a_wire_at_its_input_pin, scenario_select_copy_paste_and_undo_with_keys,
+             scenario_screenshots_of_every_scene,
              scenario_saving_goes_to_the_opened_file_and_nothing_is_dropped, scenario_autosave_survives_kill]
 
 

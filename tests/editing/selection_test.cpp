@@ -147,6 +147,11 @@ TEST_F(EditingTest, ARightClickOpensTheMenuOfThePartUnderThePointer) {
   ws.runtime().SetHover(ScreenOf(Part(3)));
   Key(Key::Menu);
   EXPECT_EQ(commands().menuPart(), Part(3));
+  // Beside the part, on the screen.
+  const Rect menu = ScreenRectOf(ws.scene().Find("PartMenu"), ws.runtime());
+  const Vec2 part = ScreenOf(Part(3));
+  EXPECT_NEAR(menu.x, part.x, 60);
+  EXPECT_NEAR(menu.y + menu.h, part.y, 60);
   // A press elsewhere closes it.
   Tap(Screen(0, 10));
   EXPECT_EQ(commands().menuPart(), nullptr);
