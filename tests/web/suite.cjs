@@ -225,6 +225,30 @@ test('a reload straight from the workspace opens it again with what was placed',
   await menuReady(app);
 });
 
+test('a long press on a part opens its menu, whose Delete the Undo button takes back', async (app) => {
+  await menuReady(app);
+  await app.tap({ path: 'NewProjectButton' });
+  await app.tap({ path: 'CreateProjectName', kind: 'input' }, { settle: true });
+  await app.page.keyboard.type('Touch edits', { delay: 20 });
+  await app.tap({ path: 'CreateButton' });
+  await app.waitScene(2, 20000);
+  await sleep(800);
+  const gate = await place(app, 'AND', [VIEWPORT.width * 0.5, VIEWPORT.height * 0.5]);
+  await app.tap({ path: 'Dock/Edit' });
+  await sleep(200);
+  const [x, y, w, h] = gate.rect;
+  await app.touch('touchStart', [[x + w / 2, y + h * 0.3]]);
+  await sleep(900);  // held still: a long press
+  await app.touch('touchEnd', []);
+  await app.screenshot(path.join(artefacts, 'part-menu.png'));
+  await app.tap({ path: 'PartMenu/PartMenu.Delete' }, { settle: true });
+  await app.waitFor((d) => bodies(d, 'AND').length === 0, 5000, 'the gate to be deleted');
+  await app.tap({ path: 'UndoButton' });
+  await app.waitFor((d) => bodies(d, 'AND').length === 1, 5000, 'the gate to come back');
+  await app.tap({ path: 'RedoButton' });
+  await app.waitFor((d) => bodies(d, 'AND').length === 0, 5000, 'the deletion redone');
+});
+
 test('a hidden page keeps its edit even when the tab dies without pagehide', async (app) => {
   await menuReady(app);
   await app.tap({ path: 'NewProjectButton' });
