@@ -76,12 +76,11 @@ void RemoveWire(Object* wire) {
     }
 }
 
-// Takes a part out of the project at once (its object goes at the end of the
-// frame), so that child counts and numbering see the circuit as it now is.
+// Removes a part with its wires through the deletion rules (its object goes at
+// the end of the frame; until then captures pass over it).
 void RemovePart(Object* component) {
   auto* destroy = component->Get<DestroyComponent>();
   if (destroy == nullptr || !destroy->RemoveWithWires()) component->Destroy();
-  component->SetParent(nullptr, true);
 }
 
 }  // namespace
@@ -102,6 +101,9 @@ bool CaptureCircuit(const Scene& scene, CircuitSnapshot& out) {
     doc.cameraSize = camera->orthographicSize;
   }
   std::unordered_map<const Object*, size_t> section;
+  section.reserve(project->childCount());
+  doc.components.reserve(project->childCount());
+  out.components.reserve(project->childCount());
   for (size_t i = 0; i < project->childCount(); ++i) {
     Object* c = project->child(i);
     if (c->destroyPending()) continue;
@@ -121,7 +123,10 @@ bool CaptureCircuit(const Scene& scene, CircuitSnapshot& out) {
     pin = p->name();
     return true;
   };
-  for (Object* line : scene.FindAllWithTag(kLineTag)) {
+  const std::vector<Object*> lines = scene.FindAllWithTag(kLineTag);
+  doc.wires.reserve(lines.size());
+  out.wires.reserve(lines.size());
+  for (Object* line : lines) {
     if (line->destroyPending()) continue;
     const Line* wire = line->Get<Line>();
     WireRecord w;
@@ -194,6 +199,7 @@ bool RestoreCircuit(Scene& scene, const ComponentTemplates& templates, const Pro
       const ComponentRecord& t = target.components[i];
       if (!SamePart(cur.components[i], t)) now.components[i]->SetWorldPosition({t.x, t.y, t.z});
     }
+    return true;  // nothing but positions was touched
   } else {
     // The target keeps some of these parts and wires, in their order, and adds
     // nothing: remove the rest.
@@ -243,10 +249,7 @@ bool RestoreCircuit(Scene& scene, const ComponentTemplates& templates, const Pro
       MakeWires(scene, bySection, target.wires, m);
     } else {
       // Anything else: the circuit is built again, as a load builds it.
-      for (size_t c = n; c-- > 0;) {
-        now.components[c]->Destroy();
-        now.components[c]->SetParent(nullptr, true);
-      }
+      for (Object* c : now.components) c->Destroy();
       bool ok = true;
       AppendParts(scene, templates, target.components, target.wires, ok);
     }

@@ -87,14 +87,17 @@ bool EditHistory::Step(std::deque<ProjectDocument>& from, std::deque<ProjectDocu
   if (from.empty()) return false;
   ProjectDocument target = std::move(from.back());
   from.pop_back();
-  RestoreCircuit(scene(), *templates, target);
-  CircuitSnapshot snapshot;
-  CaptureCircuit(scene(), snapshot);
   // What is on the workspace now is what the other direction comes back from.
   to.push_back(std::move(current_));
-  current_ = std::move(snapshot.document);
   bytes_ += DocumentBytes(to.back());
   bytes_ -= DocumentBytes(target);
+  if (RestoreCircuit(scene(), *templates, target)) {
+    current_ = std::move(target);
+  } else {
+    CircuitSnapshot snapshot;
+    CaptureCircuit(scene(), snapshot);
+    current_ = std::move(snapshot.document);
+  }
   seen_ = Now();
   changed_ = false;
   if (onRestored) onRestored();

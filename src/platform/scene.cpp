@@ -186,7 +186,9 @@ void Scene::DeleteSubtree(Object* o) {
 void Scene::CollectSubtree(Object* o, std::vector<Object*>& doomed) {
   o->doomed_ = true;
   doomed.push_back(o);
-  for (Object* c : o->children_) CollectSubtree(c, doomed);
+  // A child destroyed on its own in this flush was collected already.
+  for (Object* c : o->children_)
+    if (!c->doomed_) CollectSubtree(c, doomed);
   if (!tearingDown_) {
     IndexRemove(names_, o->name_, o);
     if (!o->tag_.empty()) IndexRemove(tags_, o->tag_, o);
@@ -204,12 +206,28 @@ void Scene::FlushDestroyed() {
     queue.swap(destroyQueue_);
     for (const ObjRef& ref : queue)
       if (Object* o = ref.get()) CallOnDestroy(o);
+    // Each destroyed object leaves its parent's list; the lists are swept once
+    // each, so destroying many children of one parent costs one pass, not one
+    // search per child.
+    std::vector<Object*> leaving;
+    std::vector<Object*> parents;
+    bool fromRoots = false;
     for (const ObjRef& ref : queue) {
       Object* o = ref.get();
       if (!o || o->doomed_) continue;  // gone with an ancestor already
-      DetachFromParent(o);
+      if (o->parent_ != nullptr)
+        parents.push_back(o->parent_);
+      else
+        fromRoots = true;
+      leaving.push_back(o);
       CollectSubtree(o, doomed);
     }
+    const auto gone = [](const Object* c) { return c->doomed_; };
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (Object* p : parents) std::erase_if(p->children_, gone);
+    if (fromRoots) std::erase_if(roots_, gone);
+    for (Object* o : leaving) o->parent_ = nullptr;
   }
   // The callback lists drop dead behaviours before the behaviours are freed.
   if (anyDied_) CompactLists();

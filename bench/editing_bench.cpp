@@ -1,0 +1,93 @@
+// What the edit history costs on circuits of 1k, 10k and 100k components (a ring
+// of NOT gates): recording one edit (the circuit is captured and compared), and
+// undoing a move (parts moved back) and a deletion (the circuit rebuilt), each
+// beside a save of the same circuit for scale. Medians of repeated runs.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench_workspace.h"
+#include "editing/edit_history.h"
+#include "platform/object.h"
+#include "platform/scene.h"
+#include "wiring/destroy_component.h"
+
+namespace tvx {
+namespace {
+
+std::string RingProject(int n) {
+  ProjectDocument d;
+  d.name = "Ring" + std::to_string(n);
+  for (int i = 0; i < n; ++i) d.components.push_back({"NOT", 4.0f * (i % 100), -3.0f * (i / 100), 0});
+  for (int i = 0; i < n; ++i) d.wires.push_back({std::to_string(i), "Y", std::to_string((i + 1) % n), "A"});
+  return ProjectText(d);
+}
+
+struct Loaded {
+  explicit Loaded(int n) : w("Ring" + std::to_string(n), RingProject(n)) {
+    w.Load();
+    w.runtime().Step(1.0 / 60);
+  }
+  EditHistory& history() { return *EditHistoryOf(w.runtime().scene()); }
+  Object* part(size_t i) { return w.runtime().scene().FindWithTag("Project")->child(i); }
+  bench::BenchWorkspace w;
+};
+
+// A part moved and the change recorded: one capture and one comparison.
+void BM_RecordAnEdit(benchmark::State& state) {
+  Loaded l(static_cast<int>(state.range(0)));
+  float x = 0;
+  for (auto _ : state) {
+    l.part(0)->SetWorldPosition({x += 1, 5, 0});
+    l.history().Commit();
+  }
+  state.SetComplexityN(state.range(0));
+}
+
+void BM_UndoAMove(benchmark::State& state) {
+  Loaded l(static_cast<int>(state.range(0)));
+  l.part(0)->SetWorldPosition({-7, 5, 0});
+  l.history().Commit();
+  for (auto _ : state) {
+    l.history().Undo();
+    l.history().Redo();
+  }
+  state.SetComplexityN(state.range(0));
+}
+
+// Undoing a deletion in the middle rebuilds the circuit as a load does.
+void BM_UndoADeletion(benchmark::State& state) {
+  Loaded l(static_cast<int>(state.range(0)));
+  l.part(static_cast<size_t>(state.range(0) / 2))->Get<DestroyComponent>()->RemoveWithWires();
+  l.history().Commit();
+  for (auto _ : state) {
+    l.history().Undo();
+    state.PauseTiming();
+    l.w.runtime().Step(1.0 / 60);  // the old objects go at the frame's end
+    l.history().Redo();
+    l.w.runtime().Step(1.0 / 60);
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(state.range(0));
+}
+
+void BM_SaveForScale(benchmark::State& state) {
+  Loaded l(static_cast<int>(state.range(0)));
+  for (auto _ : state)
+    if (!l.w.Save()) state.SkipWithError("save failed");
+  state.SetComplexityN(state.range(0));
+}
+
+#define TRONIVEX_EDIT_SIZES                                                                       \
+  RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Repetitions(3)          \
+      ->ReportAggregatesOnly(true)->Complexity(benchmark::oN)
+
+BENCHMARK(BM_RecordAnEdit)->TRONIVEX_EDIT_SIZES;
+BENCHMARK(BM_UndoAMove)->TRONIVEX_EDIT_SIZES;
+BENCHMARK(BM_UndoADeletion)->TRONIVEX_EDIT_SIZES;
+BENCHMARK(BM_SaveForScale)->TRONIVEX_EDIT_SIZES;
+
+}  // namespace
+}  // namespace tvx
+
+BENCHMARK_MAIN();
