@@ -101,6 +101,26 @@ INSTANTIATE_TEST_SUITE_P(
                    {}}),
     [](const ::testing::TestParamInfo<GestureRow>& info) { return std::string(info.param.name); });
 
+// A finger (touch 1) draws a band only after resting; sliding at once selects nothing.
+TEST_F(EditingTest, AFingerDrawsABandOnlyAfterALongPress) {
+  Row(*this);
+  ws.SetMode("Edit");
+  const auto fingerBand = [&](int restFrames) {
+    ws.runtime().PushTouchDown(1, Screen(-12, 5));
+    ws.Frames(restFrames);
+    ws.runtime().PushTouchMove(1, Screen(-6, 0));
+    ws.Frames(1);
+    ws.runtime().PushTouchMove(1, Screen(0, -5));
+    ws.Frames(1);
+    ws.runtime().PushTouchUp(1, Screen(0, -5));
+    ws.Frames(2);
+  };
+  fingerBand(1);
+  EXPECT_EQ(Selected(*this), std::vector<size_t>{});
+  fingerBand(40);
+  EXPECT_EQ(Selected(*this), (std::vector<size_t>{0, 1}));
+}
+
 TEST_F(EditingTest, DraggingASelectedPartMovesTheSelectionAndNothingElse) {
   Row(*this);
   ws.SetMode("Edit");
