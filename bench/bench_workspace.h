@@ -24,6 +24,17 @@
 
 namespace tvx::bench {
 
+// A ring of n NOT gates, each output wired to the next gate's input, 100 to a row.
+inline std::string RingProject(int n) {
+  ProjectDocument d;
+  d.name = "Ring" + std::to_string(n);
+  d.components.reserve(n);
+  d.wires.reserve(n);
+  for (int i = 0; i < n; ++i) d.components.push_back({"NOT", 4.0f * (i % 100), -3.0f * (i / 100), 0});
+  for (int i = 0; i < n; ++i) d.wires.push_back({std::to_string(i), "Y", std::to_string((i + 1) % n), "A"});
+  return ProjectText(d);
+}
+
 class BenchWorkspace {
  public:
   BenchWorkspace(const std::string& projectName, std::string text) : text_(std::move(text)) {

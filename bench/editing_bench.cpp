@@ -15,16 +15,8 @@
 namespace tvx {
 namespace {
 
-std::string RingProject(int n) {
-  ProjectDocument d;
-  d.name = "Ring" + std::to_string(n);
-  for (int i = 0; i < n; ++i) d.components.push_back({"NOT", 4.0f * (i % 100), -3.0f * (i / 100), 0});
-  for (int i = 0; i < n; ++i) d.wires.push_back({std::to_string(i), "Y", std::to_string((i + 1) % n), "A"});
-  return ProjectText(d);
-}
-
 struct Loaded {
-  explicit Loaded(int n) : w("Ring" + std::to_string(n), RingProject(n)) {
+  explicit Loaded(int n) : w("Ring" + std::to_string(n), bench::RingProject(n)) {
     w.Load();
     w.runtime().Step(1.0 / 60);
   }

@@ -26,18 +26,8 @@
 namespace tvx {
 namespace {
 
-std::string RingProject(int n) {
-  ProjectDocument d;
-  d.name = "Ring" + std::to_string(n);
-  d.components.reserve(n);
-  d.wires.reserve(n);
-  for (int i = 0; i < n; ++i) d.components.push_back({"NOT", 4.0f * (i % 100), -3.0f * (i / 100), 0});
-  for (int i = 0; i < n; ++i) d.wires.push_back({std::to_string(i), "Y", std::to_string((i + 1) % n), "A"});
-  return ProjectText(d);
-}
-
 void BM_ReadProjectText(benchmark::State& state) {
-  const std::string text = RingProject(static_cast<int>(state.range(0)));
+  const std::string text = bench::RingProject(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     ProjectReadResult r = ReadProjectText(text);
     if (!r.ok()) state.SkipWithError(r.failure.c_str());
@@ -50,7 +40,7 @@ void BM_ReadProjectText(benchmark::State& state) {
 // File to running circuit: read, parse, create every component, replay every wire.
 void BM_LoadProject(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  bench::BenchWorkspace w("Ring" + std::to_string(n), RingProject(n));
+  bench::BenchWorkspace w("Ring" + std::to_string(n), bench::RingProject(n));
   for (auto _ : state) {
     state.PauseTiming();
     w.Unload();
@@ -63,7 +53,7 @@ void BM_LoadProject(benchmark::State& state) {
 // Numbering, wire walk, formatting and the atomic write (with its flush to disk).
 void BM_SaveProject(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  bench::BenchWorkspace w("Ring" + std::to_string(n), RingProject(n));
+  bench::BenchWorkspace w("Ring" + std::to_string(n), bench::RingProject(n));
   if (!w.Load()) state.SkipWithError("load failed");
   for (auto _ : state) {
     if (!w.Save()) state.SkipWithError("save failed");
