@@ -193,6 +193,7 @@ void AppWindow::State::Render(Runtime& rt, const ViewSize& v) {
 void AppWindow::ApplyScreenSize(Runtime& rt) const {
   const ViewSize v = state_->Sizes();
   rt.SetScreenSize(v.drawableW, v.drawableH);
+  rt.SetScreenDensity(v.PixelRatio());
 }
 
 void AppWindow::Run(Runtime& rt) {
@@ -232,6 +233,7 @@ void AppWindow::Run(Runtime& rt) {
     dt = std::clamp(dt, 0.0, kMaxFrameTime);
 
     rt.SetScreenSize(v.drawableW, v.drawableH);
+    rt.SetScreenDensity(v.PixelRatio());
     rt.Step(dt);
     s.input.SyncTextInput(rt);
     if (rt.platform().system && rt.platform().system->QuitRequested()) break;

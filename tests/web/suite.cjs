@@ -297,6 +297,75 @@ test('two fingers pinch the workspace about the point between them', async (app)
   await app.screenshot(path.join(artefacts, 'workspace-pinched.png'));
 });
 
+// Spreads two fingers about `mid` from `from` to `to` CSS px apart, in small steps.
+async function pinch(app, mid, from, to) {
+  const at = (d) => [[mid[0] - d / 2, mid[1]], [mid[0] + d / 2, mid[1]]];
+  await app.touch('touchStart', [at(from)[0]]);
+  await sleep(50);
+  await app.touch('touchStart', at(from));
+  await sleep(50);
+  const steps = 15;
+  for (let i = 1; i <= steps; i++) {
+    await app.touch('touchMove', at(from + ((to - from) * i) / steps));
+    await sleep(20);
+  }
+  await sleep(80);
+  await app.touch('touchEnd', []);
+  await sleep(400);
+}
+
+// The zoom factor of a 1.5x and a 2x spread (fingers 120 CSS px apart at first),
+// each from the same starting view, at one pixel ratio.
+async function pinchFactors(app) {
+  await menuReady(app);
+  await app.tap({ path: 'NewProjectButton' });
+  await app.tap({ path: 'CreateProjectName', kind: 'input' }, { settle: true });
+  await app.page.keyboard.type('Spread', { delay: 20 });
+  await app.tap({ path: 'CreateButton' });
+  await app.waitScene(2, 20000);
+  await sleep(800);
+  const sw = await place(app, 'ToggleButton', [VIEWPORT.width * 0.4, VIEWPORT.height * 0.5]);
+  await sleep(300);
+  const body = async () => (await app.dump()).world.find((e) => e.path === sw.path && e.kind === 'body');
+  const factors = {};
+  for (const spread of [1.5, 2]) {
+    const before = await body();
+    const [gx, gy] = centre(before);
+    const mid = [gx + 200, gy + 60];  // clear of the switch, which a finger would drag
+    await pinch(app, mid, 120, 120 * spread);
+    const after = await body();
+    const grow = after.rect[2] / before.rect[2];
+    // The world point under the middle of the fingers stays there.
+    const [ax, ay] = centre(after);
+    const want = [mid[0] + (gx - mid[0]) * grow, mid[1] + (gy - mid[1]) * grow];
+    expect(Math.abs(ax - want[0]) < 12 && Math.abs(ay - want[1]) < 12,
+      'a ' + spread + 'x spread zoomed by ' + grow.toFixed(2) + ' and moved the switch to ' + [ax, ay].map(Math.round) +
+      ', not ' + want.map(Math.round));
+    factors[spread] = grow;
+    await pinch(app, mid, 120 * spread, 120);  // back to the starting view
+  }
+  return factors;
+}
+
+test('the same pinch zooms the same at pixel ratios 1, 2 and 3', async (app, env) => {
+  const measured = { 1: await pinchFactors(app) };
+  for (const ratio of [2, 3]) {
+    const other = await openApp(env.browser, env.base, ratio);
+    try {
+      measured[ratio] = await pinchFactors(other);
+      expect(other.errors.length === 0, 'page errors at ratio ' + ratio + ': ' + other.errors.join(' | '));
+    } finally {
+      await other.context.close().catch(() => {});
+    }
+  }
+  for (const spread of [1.5, 2]) {
+    const f = [1, 2, 3].map((r) => measured[r][spread]);
+    console.log('  pinch: a ' + spread + 'x spread zooms ' + f.map((x, i) => x.toFixed(3) + ' at ratio ' + (i + 1)).join(', '));
+    expect(f[0] > 1.1, 'a ' + spread + 'x spread zoomed by only ' + f[0].toFixed(3));
+    expect(Math.max(...f) / Math.min(...f) < 1.1, 'a ' + spread + 'x spread zooms differently by pixel ratio: ' + f.map((x) => x.toFixed(3)));
+  }
+});
+
 test('the bundled examples list loads and one opens', async (app) => {
   await menuReady(app);
   await app.tap({ path: 'ExamplesList/Content/ExampleEntry', text: 'Half adder' }, { settle: true });
@@ -360,7 +429,7 @@ test('a project file can be imported from a file picker and exported as a downlo
     let app;
     try {
       app = await openApp(browser, base, t.ratio);
-      await t.fn(app);
+      await t.fn(app, { browser, base });
       const errors = app.errors.filter((e) => !/favicon/.test(e));
       expect(errors.length === 0, 'page errors: ' + errors.join(' | '));
       passed++;

@@ -129,6 +129,7 @@ void WebApp::Frame() {
   last = now;
 
   rt->SetScreenSize(v.drawableW, v.drawableH);
+  rt->SetScreenDensity(v.PixelRatio());
   rt->Step(dt);
   SyncKeyboard();
   KeepReopenPath();
@@ -203,6 +204,7 @@ bool StartWebApp(Runtime& runtime) {
   s.fonts.Load();
 
   runtime.SetScreenSize(s.Sizes().drawableW, s.Sizes().drawableH);
+  runtime.SetScreenDensity(s.Sizes().PixelRatio());
   // A page that ended with a project open opens it again.
   PreferenceStore* prefs = runtime.platform().prefs;
   FileSystem* files = runtime.platform().files;
