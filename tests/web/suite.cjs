@@ -366,6 +366,42 @@ test('the same pinch zooms the same at pixel ratios 1, 2 and 3', async (app, env
   }
 });
 
+test("the browser's back button closes a panel, and from the workspace saves and goes to the menu", async (app) => {
+  await menuReady(app);
+  const back = () => app.page.evaluate(() => history.back());
+  const start = app.page.url();
+  // A panel: back closes it and the page stays.
+  await app.tap({ path: 'NewProjectButton' });
+  await app.find({ path: 'CreateProjectName', kind: 'input' }, 'ui', 5000);
+  await sleep(600);  // opened all the way
+  await back();
+  await app.waitFor((d) => !d.ui.some((e) => e.path.endsWith('CreateProjectName') && e.visible !== false), 5000,
+    'the new-project panel to close');
+  expect(app.page.url() === start, 'the page went to ' + app.page.url());
+  expect((await app.dump()).scene === 1, 'back from the panel left the main menu');
+
+  // The workspace: back saves what was placed and lands on the main menu.
+  await app.tap({ path: 'NewProjectButton' });
+  await app.tap({ path: 'CreateProjectName', kind: 'input' }, { settle: true });
+  await app.page.keyboard.type('Went back', { delay: 20 });
+  await app.tap({ path: 'CreateButton' });
+  await app.waitScene(2, 20000);
+  await sleep(800);
+  await place(app, 'ToggleButton', [VIEWPORT.width * 0.5, VIEWPORT.height * 0.5]);
+  await sleep(300);
+  await back();
+  await app.waitScene(1, 20000);
+  expect(app.page.url() === start, 'the page went to ' + app.page.url());
+  await app.dataWritten();
+  await app.tap({ path: 'RecentList/Content/ProjectEntry', text: 'Went back' }, { settle: true });
+  await app.tap({ path: 'OpenPanel/OpenButton' }, { settle: true });
+  await app.waitScene(2, 20000);
+  await app.waitFor((d) => bodies(d, 'ToggleButton').length === 1, 10000, 'the switch saved on the way back');
+  // And once more, after the history entry was used and put back.
+  await back();
+  await app.waitScene(1, 20000);
+});
+
 test('the bundled examples list loads and one opens', async (app) => {
   await menuReady(app);
   await app.tap({ path: 'ExamplesList/Content/ExampleEntry', text: 'Half adder' }, { settle: true });

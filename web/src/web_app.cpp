@@ -27,6 +27,7 @@
 #include "platform/ui.h"
 #include "storage/save_project.h"
 #include "list_swipe.h"
+#include "web_history.h"
 #include "web_platform.h"
 
 namespace tvx {
@@ -133,6 +134,7 @@ void WebApp::Frame() {
   rt->Step(dt);
   SyncKeyboard();
   KeepReopenPath();
+  SyncWebHistory(*rt);
   if (rt->sceneIndex() != shownScene) {
     // The page shows its own controls (project files) over some scenes.
     shownScene = rt->sceneIndex();
