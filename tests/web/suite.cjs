@@ -21,10 +21,18 @@ const only = opt('only', null);
 fs.mkdirSync(artefacts, { recursive: true });
 
 // ---- the page server ---------------------------------------------------------
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json' };
+// `overrides` maps a path to a body served in place of the file (a new version).
 function serve(root) {
+  const overrides = new Map();
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
+    if (overrides.has(url.pathname)) {
+      res.writeHead(200, { 'Content-Type': TYPES[path.extname(url.pathname)] || 'text/plain', 'Cache-Control': 'no-store' });
+      res.end(overrides.get(url.pathname));
+      return;
+    }
     let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
     if (!file.startsWith(root)) { res.writeHead(403); res.end(); return; }
     if (file.endsWith(path.sep)) file = path.join(file, 'index.html');
@@ -34,6 +42,7 @@ function serve(root) {
       res.end(body);
     });
   });
+  server.overrides = overrides;
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -402,6 +411,73 @@ test("the browser's back button closes a panel, and from the workspace saves and
   await app.waitScene(1, 20000);
 });
 
+test('installed, it starts offline with a project and an example, and a new version replaces the old', async (app, env) => {
+  const page = app.page;
+  await menuReady(app);
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    const m = await (await fetch(link.href)).json();
+    const icons = await Promise.all(m.icons.map(async (i) => {
+      const r = await fetch(new URL(i.src, link.href));
+      const img = await createImageBitmap(await r.blob());
+      return [i.sizes, img.width + 'x' + img.height, r.headers.get('content-type')];
+    }));
+    return { display: m.display, start: m.start_url, icons };
+  });
+  expect(manifest.display === 'standalone' && manifest.start === './', 'manifest: ' + JSON.stringify(manifest));
+  expect(manifest.icons.some(([s]) => s === '512x512') && manifest.icons.every(([s, got, type]) => s === got && type === 'image/png'),
+    'manifest icons: ' + JSON.stringify(manifest.icons));
+  await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, null, { timeout: 20000 })
+    .catch(() => { throw new Check('no service worker took the page'); });
+
+  await app.tap({ path: 'NewProjectButton' });
+  await app.tap({ path: 'CreateProjectName', kind: 'input' }, { settle: true });
+  await app.page.keyboard.type('Offline', { delay: 20 });
+  await app.tap({ path: 'CreateButton' });
+  await app.waitScene(2, 20000);
+  await sleep(800);
+  await place(app, 'ToggleButton', [VIEWPORT.width * 0.5, VIEWPORT.height * 0.5]);
+  await app.tap({ path: 'HomeButton' });
+  await app.waitScene(1, 20000);
+  await app.dataWritten();
+
+  // No network: the page, the app and the examples come from the worker's cache.
+  await app.context.setOffline(true);
+  const fromWorker = [];
+  page.on('response', (r) => { if (/\/(tronivex\.(js|wasm)|examples\/index)$/.test(r.url())) fromWorker.push([r.url(), r.fromServiceWorker()]); });
+  const nav = await page.reload();
+  expect(nav && nav.ok() && nav.fromServiceWorker(), 'the offline reload did not come from the service worker');
+  await menuReady(app);
+  await app.tap({ path: 'RecentList/Content/ProjectEntry', text: 'Offline' }, { settle: true });
+  await app.tap({ path: 'OpenPanel/OpenButton' }, { settle: true });
+  await app.waitScene(2, 20000);
+  await app.waitFor((d) => bodies(d, 'ToggleButton').length === 1, 10000, 'the switch of the project opened offline');
+  await app.tap({ path: 'HomeButton' });
+  await app.waitScene(1, 20000);
+  await app.tap({ path: 'ExamplesList/Content/ExampleEntry', text: 'Half adder' }, { settle: true });
+  await app.waitScene(3, 20000);
+  await app.waitFor((d) => d.world.some((e) => e.kind === 'body'), 10000, 'the example opened offline');
+  expect(fromWorker.length >= 3 && fromWorker.every(([, w]) => w), 'not from the worker: ' + JSON.stringify(fromWorker));
+  await app.context.setOffline(false);
+
+  // A new build: the worker updates beside the running page, then only its cache is left.
+  const sw = fs.readFileSync(path.join(dist, 'sw.js'), 'utf8');
+  const old = /const VERSION = '([^']+)'/.exec(sw)[1];
+  env.server.overrides.set('/sw.js', sw.replace(old, old + '-next'));
+  try {
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    const want = JSON.stringify(['tronivex-' + old + '-next']);
+    let keys = null;
+    for (const end = Date.now() + 20000; Date.now() < end && JSON.stringify(keys) !== want; await sleep(200))
+      keys = await page.evaluate(() => caches.keys());
+    expect(JSON.stringify(keys) === want, 'after an update the caches are ' + JSON.stringify(keys) + ', not ' + want);
+    await page.reload();
+    await menuReady(app);
+  } finally {
+    env.server.overrides.delete('/sw.js');
+  }
+});
+
 test('the bundled examples list loads and one opens', async (app) => {
   await menuReady(app);
   await app.tap({ path: 'ExamplesList/Content/ExampleEntry', text: 'Half adder' }, { settle: true });
@@ -465,7 +541,7 @@ test('a project file can be imported from a file picker and exported as a downlo
     let app;
     try {
       app = await openApp(browser, base, t.ratio);
-      await t.fn(app, { browser, base });
+      await t.fn(app, { browser, base, server });
       const errors = app.errors.filter((e) => !/favicon/.test(e));
       expect(errors.length === 0, 'page errors: ' + errors.join(' | '));
       passed++;
