@@ -6,7 +6,7 @@
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
-const { execFileSync } = require('child_process');
+const { execFileSync, spawn } = require('child_process');
 const { chromium } = require('playwright-core');
 const { App, Check, expect, centre, sleep } = require('./app.cjs');
 
@@ -476,6 +476,72 @@ test('installed, it starts offline with a project and an example, and a new vers
   } finally {
     env.server.overrides.delete('/sw.js');
   }
+});
+
+// scripts/web-serve on a free port, until `fn` is done.
+async function withWebServe(fn) {
+  const port = await new Promise((resolve) => {
+    const probe = http.createServer().listen(0, '127.0.0.1', () => {
+      const p = probe.address().port;
+      probe.close(() => resolve(p));
+    });
+  });
+  const child = spawn(path.join(__dirname, '../../scripts/web-serve'), [String(port), dist], { stdio: ['ignore', 'pipe', 'inherit'] });
+  try {
+    const base = 'http://127.0.0.1:' + port + '/';
+    for (let i = 0; ; i++) {
+      const up = await new Promise((resolve) => http.get(base, (r) => { r.resume(); resolve(true); }).on('error', () => resolve(false)));
+      if (up) break;
+      if (i > 100) throw new Check('scripts/web-serve did not start');
+      await sleep(50);
+    }
+    return await fn(base);
+  } finally {
+    child.kill();
+  }
+}
+
+test('a first visit through web-serve moves under 1 MB, compressed, with a progress bar', async (app, env) => {
+  await withWebServe(async (base) => {
+    const context = await env.browser.newContext({ viewport: VIEWPORT, hasTouch: true, isMobile: true });
+    try {
+      // Every request of the page and of its service worker, with what crossed the wire.
+      const done = [];
+      context.on('requestfinished', (r) => done.push(r.sizes().then((z) => ({ r, bytes: z.responseHeadersSize + z.responseBodySize }))));
+      const page = await context.newPage();
+      // How wide the bar was each time it changed.
+      await page.addInitScript(() => {
+        window.barWidths = [];
+        new MutationObserver(() => {
+          const bar = document.getElementById('bar');
+          if (bar) window.barWidths.push(bar.style.width);
+        }).observe(document, { subtree: true, attributes: true, attributeFilter: ['style'] });
+      });
+      await page.goto(base);
+      const visit = new App(page, await context.newCDPSession(page));
+      await menuReady(visit);
+      await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 20000 });
+      await sleep(500);
+      const all = await Promise.all(done);
+      const total = all.reduce((n, x) => n + x.bytes, 0);
+      // The worker's own copy is only asked for again (304): the page had it.
+      const wasm = [];
+      for (const x of all)
+        if (x.r.url().endsWith('/tronivex.wasm') && x.bytes > 100000) wasm.push(x);
+      const encodings = await Promise.all(wasm.map(async (x) => (await x.r.response()).headers()['content-encoding'] || 'none'));
+      console.log('  first visit: ' + all.length + ' requests, ' + total + ' bytes over the wire (wasm sent as ' + encodings.join(', ') + ')');
+      expect(encodings.length > 0 && encodings.every((e) => e === 'br' || e === 'gzip'), 'the wasm came as ' + encodings);
+      const wasmType = (await wasm[0].r.response()).headers()['content-type'];
+      expect(wasmType === 'application/wasm', 'the wasm came as ' + wasmType);
+      expect(wasm.length === 1, 'the wasm crossed the wire ' + wasm.length + ' times');
+      expect(total < 1000000, 'a first visit moved ' + total + ' bytes');
+      const widths = (await page.evaluate(() => window.barWidths)).map((w) => parseFloat(w));
+      expect(widths.some((w) => w > 0 && w < 95) && widths.includes(95), 'the progress bar went ' + widths.join(' '));
+      expect(!(await page.isVisible('#status')), 'the loading screen still shows over the app');
+    } finally {
+      await context.close().catch(() => {});
+    }
+  });
 });
 
 test('the bundled examples list loads and one opens', async (app) => {
