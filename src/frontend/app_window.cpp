@@ -17,6 +17,7 @@
 #include "frontend/palette.h"
 #include "frontend/ui_dump.h"
 #include "frontend/ui_renderer.h"
+#include "frontend/view_scale.h"
 #include "frontend/world_renderer.h"
 #include "platform/drawing.h"
 #include "platform/object.h"
@@ -42,6 +43,7 @@ struct AppWindow::State {
   WorldRenderer world{fonts};
   UiRenderer ui{fonts};
   InputMapper input;
+  ViewScaleKeeper viewScale;
   UiDump dump;
   SDL_Cursor* arrow = nullptr;
   SDL_Cursor* hand = nullptr;
@@ -232,7 +234,7 @@ void AppWindow::Run(Runtime& rt) {
     last = now;
     dt = std::clamp(dt, 0.0, kMaxFrameTime);
 
-    rt.SetScreenSize(v.drawableW, v.drawableH);
+    s.viewScale.Apply(rt, v.drawableW, v.drawableH);
     rt.SetScreenDensity(v.PixelRatio());
     rt.Step(dt);
     s.input.SyncTextInput(rt);

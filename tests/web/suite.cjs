@@ -544,6 +544,34 @@ test('a first visit through web-serve moves under 1 MB, compressed, with a progr
   });
 });
 
+test('turning the phone keeps the circuit its size on screen and fills the window', async (app) => {
+  await app.page.setViewportSize({ width: 390, height: 844 });
+  await menuReady(app);
+  await app.tap({ path: 'NewProjectButton' });
+  await app.tap({ path: 'CreateProjectName', kind: 'input' }, { settle: true });
+  await app.page.keyboard.type('Turned', { delay: 20 });
+  await app.tap({ path: 'CreateButton' });
+  await app.waitScene(2, 20000);
+  await sleep(800);
+  const sw = await place(app, 'ToggleButton', [195, 420]);
+  await sleep(300);
+  const width = async () => (await app.dump()).world.find((e) => e.path === sw.path && e.kind === 'body').rect[2];
+  const before = await width();
+  for (const [w, h] of [[844, 390], [390, 844]]) {
+    await app.page.setViewportSize({ width: w, height: h });
+    await app.waitFor((d) => d.window[0] === w && d.window[1] === h, 5000, 'the app at ' + w + 'x' + h);
+    await sleep(300);
+    const now = await width();
+    expect(Math.abs(now / before - 1) < 0.03, 'at ' + w + 'x' + h + ' the switch is ' + now.toFixed(1) + ' px wide, not ' + before.toFixed(1));
+    const page = await app.page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { css: [c.clientWidth, c.clientHeight], inner: [innerWidth, innerHeight] };
+    });
+    expect(page.css[0] === page.inner[0] && page.css[1] === page.inner[1], 'the canvas is ' + page.css + ' in a window of ' + page.inner);
+    await app.screenshot(path.join(artefacts, 'turned-' + w + 'x' + h + '.png'));
+  }
+});
+
 test('the bundled examples list loads and one opens', async (app) => {
   await menuReady(app);
   await app.tap({ path: 'ExamplesList/Content/ExampleEntry', text: 'Half adder' }, { settle: true });

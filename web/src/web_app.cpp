@@ -18,6 +18,7 @@
 #include "frontend/fonts.h"
 #include "frontend/input_mapper.h"
 #include "frontend/ui_renderer.h"
+#include "frontend/view_scale.h"
 #include "frontend/world_renderer.h"
 #include "platform/filesystem.h"
 #include "platform/object.h"
@@ -46,6 +47,7 @@ struct WebApp {
   UiRenderer ui{fonts};
   InputMapper input;
   ListSwipe swipe;
+  ViewScaleKeeper viewScale;
   std::vector<SDL_Event> events;
   double last = 0;
   bool keyboardShown = false;
@@ -129,7 +131,7 @@ void WebApp::Frame() {
   const double dt = std::clamp(now - last, 0.0, kMaxFrameTime);
   last = now;
 
-  rt->SetScreenSize(v.drawableW, v.drawableH);
+  viewScale.Apply(*rt, v.drawableW, v.drawableH);
   rt->SetScreenDensity(v.PixelRatio());
   rt->Step(dt);
   SyncKeyboard();
