@@ -18,6 +18,7 @@
 #include "frontend/ui_dump.h"
 #include "frontend/ui_renderer.h"
 #include "frontend/selection_overlay.h"
+#include "frontend/view_scale.h"
 #include "frontend/world_renderer.h"
 #include "platform/drawing.h"
 #include "platform/object.h"
@@ -43,6 +44,7 @@ struct AppWindow::State {
   WorldRenderer world{fonts};
   UiRenderer ui{fonts};
   InputMapper input;
+  ViewScaleKeeper viewScale;
   UiDump dump;
   SDL_Cursor* arrow = nullptr;
   SDL_Cursor* hand = nullptr;
@@ -195,6 +197,7 @@ void AppWindow::State::Render(Runtime& rt, const ViewSize& v) {
 void AppWindow::ApplyScreenSize(Runtime& rt) const {
   const ViewSize v = state_->Sizes();
   rt.SetScreenSize(v.drawableW, v.drawableH);
+  rt.SetScreenDensity(v.PixelRatio());
 }
 
 void AppWindow::Run(Runtime& rt) {
@@ -233,7 +236,8 @@ void AppWindow::Run(Runtime& rt) {
     last = now;
     dt = std::clamp(dt, 0.0, kMaxFrameTime);
 
-    rt.SetScreenSize(v.drawableW, v.drawableH);
+    s.viewScale.Apply(rt, v.drawableW, v.drawableH);
+    rt.SetScreenDensity(v.PixelRatio());
     rt.Step(dt);
     s.input.SyncTextInput(rt);
     if (rt.platform().system && rt.platform().system->QuitRequested()) break;

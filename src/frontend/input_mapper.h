@@ -24,6 +24,9 @@ struct ViewSize {
   int drawableW = 1, drawableH = 1;
   // Window coordinates (top-left origin) to runtime pixels (bottom-left origin).
   Vec2 ToRuntime(float x, float y) const;
+  // Drawable pixels per window coordinate: a browser's device pixel ratio (its
+  // window coordinates are CSS pixels), 1 on most desktop screens.
+  float PixelRatio() const { return static_cast<float>(drawableH) / static_cast<float>(windowH); }
 };
 // The window's sizes now, each at least 1 (a minimised window reports 0).
 ViewSize ViewSizeOf(SDL_Window* window);

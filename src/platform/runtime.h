@@ -71,6 +71,10 @@ class Runtime {
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
   void SetScreenSize(int w, int h) { screenWidth_ = w; screenHeight_ = h; }
+  // Screen pixels per density-independent pixel (a browser's device pixel ratio;
+  // 1 on a standard desktop screen), so gestures mean the same on every screen.
+  float screenDensity() const { return screenDensity_; }
+  void SetScreenDensity(float d) { screenDensity_ = d > 0 ? d : 1.0f; }
 
   // ---- input ----
   void PushEvent(InputEvent e) { events_.push_back(std::move(e)); }
@@ -152,6 +156,7 @@ class Runtime {
   double fixedTime_ = 0;
   float timeScale_ = 1;
   int screenWidth_ = 1920, screenHeight_ = 1080;
+  float screenDensity_ = 1;
 
   std::vector<InputEvent> events_;
   std::vector<Touch> touches_;

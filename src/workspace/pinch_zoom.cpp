@@ -70,7 +70,9 @@ void PinchZoomCamera::Update() {
 
   float size = cam->orthographicSize;
   body.SetWorldPosition(body.WorldPosition() + PinchMidpointOffset(aBefore, bBefore, size));
-  size += (distanceBefore - distance) * orthoZoomSpeed;
+  // The speed is per density-independent pixel: the same spread of the fingers
+  // zooms the same on a dense phone screen as on a desktop monitor.
+  size += (distanceBefore - distance) / runtime().screenDensity() * orthoZoomSpeed;
   size = Clamp(size, minZoom, maxZoom) - 0.001f;
   cam->orthographicSize = size;
   body.SetWorldPosition(body.WorldPosition() - PinchMidpointOffset(a, b, size));

@@ -14,7 +14,7 @@ class Camera;
 class PinchZoomCamera : public Behaviour {
  public:
   // Settings.
-  float orthoZoomSpeed = 0.05f;  // orthographic size per pixel of change in finger distance
+  float orthoZoomSpeed = 0.05f;  // orthographic size per density-independent pixel of change in finger distance
   float minZoom = 1;
   float maxZoom = 20;
   float mapWidth = 85;   // centred on x = 0

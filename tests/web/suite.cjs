@@ -6,7 +6,7 @@
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
-const { execFileSync } = require('child_process');
+const { execFileSync, spawn } = require('child_process');
 const { chromium } = require('playwright-core');
 const { App, Check, expect, centre, sleep } = require('./app.cjs');
 
@@ -21,10 +21,18 @@ const only = opt('only', null);
 fs.mkdirSync(artefacts, { recursive: true });
 
 // ---- the page server ---------------------------------------------------------
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json' };
+// `overrides` maps a path to a body served in place of the file (a new version).
 function serve(root) {
+  const overrides = new Map();
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
+    if (overrides.has(url.pathname)) {
+      res.writeHead(200, { 'Content-Type': TYPES[path.extname(url.pathname)] || 'text/plain', 'Cache-Control': 'no-store' });
+      res.end(overrides.get(url.pathname));
+      return;
+    }
     let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
     if (!file.startsWith(root)) { res.writeHead(403); res.end(); return; }
     if (file.endsWith(path.sep)) file = path.join(file, 'index.html');
@@ -34,6 +42,7 @@ function serve(root) {
       res.end(body);
     });
   });
+  server.overrides = overrides;
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -321,6 +330,272 @@ test('two fingers pinch the workspace about the point between them', async (app)
   await app.screenshot(path.join(artefacts, 'workspace-pinched.png'));
 });
 
+// Spreads two fingers about `mid` from `from` to `to` CSS px apart, in small steps.
+async function pinch(app, mid, from, to) {
+  const at = (d) => [[mid[0] - d / 2, mid[1]], [mid[0] + d / 2, mid[1]]];
+  await app.touch('touchStart', [at(from)[0]]);
+  await sleep(50);
+  await app.touch('touchStart', at(from));
+  await sleep(50);
+  const steps = 15;
+  for (let i = 1; i <= steps; i++) {
+    await app.touch('touchMove', at(from + ((to - from) * i) / steps));
+    await sleep(20);
+  }
+  await sleep(80);
+  await app.touch('touchEnd', []);
+  await sleep(400);
+}
+
+// The zoom factor of a 1.5x and a 2x spread (fingers 120 CSS px apart at first),
+// each from the same starting view, at one pixel ratio.
+async function pinchFactors(app) {
+  await menuReady(app);
+  await app.tap({ path: 'NewProjectButton' });
+  await app.tap({ path: 'CreateProjectName', kind: 'input' }, { settle: true });
+  await app.page.keyboard.type('Spread', { delay: 20 });
+  await app.tap({ path: 'CreateButton' });
+  await app.waitScene(2, 20000);
+  await sleep(800);
+  const sw = await place(app, 'ToggleButton', [VIEWPORT.width * 0.4, VIEWPORT.height * 0.5]);
+  await sleep(300);
+  const body = async () => (await app.dump()).world.find((e) => e.path === sw.path && e.kind === 'body');
+  const factors = {};
+  for (const spread of [1.5, 2]) {
+    const before = await body();
+    const [gx, gy] = centre(before);
+    const mid = [gx + 200, gy + 60];  // clear of the switch, which a finger would drag
+    await pinch(app, mid, 120, 120 * spread);
+    const after = await body();
+    const grow = after.rect[2] / before.rect[2];
+    // The world point under the middle of the fingers stays there.
+    const [ax, ay] = centre(after);
+    const want = [mid[0] + (gx - mid[0]) * grow, mid[1] + (gy - mid[1]) * grow];
+    expect(Math.abs(ax - want[0]) < 12 && Math.abs(ay - want[1]) < 12,
+      'a ' + spread + 'x spread zoomed by ' + grow.toFixed(2) + ' and moved the switch to ' + [ax, ay].map(Math.round) +
+      ', not ' + want.map(Math.round));
+    factors[spread] = grow;
+    await pinch(app, mid, 120 * spread, 120);  // back to the starting view
+  }
+  return factors;
+}
+
+test('the same pinch zooms the same at pixel ratios 1, 2 and 3', async (app, env) => {
+  const measured = { 1: await pinchFactors(app) };
+  for (const ratio of [2, 3]) {
+    const other = await openApp(env.browser, env.base, ratio);
+    try {
+      measured[ratio] = await pinchFactors(other);
+      expect(other.errors.length === 0, 'page errors at ratio ' + ratio + ': ' + other.errors.join(' | '));
+    } finally {
+      await other.context.close().catch(() => {});
+    }
+  }
+  for (const spread of [1.5, 2]) {
+    const f = [1, 2, 3].map((r) => measured[r][spread]);
+    console.log('  pinch: a ' + spread + 'x spread zooms ' + f.map((x, i) => x.toFixed(3) + ' at ratio ' + (i + 1)).join(', '));
+    expect(f[0] > 1.1, 'a ' + spread + 'x spread zoomed by only ' + f[0].toFixed(3));
+    expect(Math.max(...f) / Math.min(...f) < 1.1, 'a ' + spread + 'x spread zooms differently by pixel ratio: ' + f.map((x) => x.toFixed(3)));
+  }
+});
+
+test("the browser's back button closes a panel, and from the workspace saves and goes to the menu", async (app) => {
+  await menuReady(app);
+  const back = () => app.page.evaluate(() => history.back());
+  const start = app.page.url();
+  // A panel: back closes it and the page stays.
+  await app.tap({ path: 'NewProjectButton' });
+  await app.find({ path: 'CreateProjectName', kind: 'input' }, 'ui', 5000);
+  await sleep(600);  // opened all the way
+  await back();
+  await app.waitFor((d) => !d.ui.some((e) => e.path.endsWith('CreateProjectName') && e.visible !== false), 5000,
+    'the new-project panel to close');
+  expect(app.page.url() === start, 'the page went to ' + app.page.url());
+  expect((await app.dump()).scene === 1, 'back from the panel left the main menu');
+
+  // The workspace: back saves what was placed and lands on the main menu.
+  await app.tap({ path: 'NewProjectButton' });
+  await app.tap({ path: 'CreateProjectName', kind: 'input' }, { settle: true });
+  await app.page.keyboard.type('Went back', { delay: 20 });
+  await app.tap({ path: 'CreateButton' });
+  await app.waitScene(2, 20000);
+  await sleep(800);
+  await place(app, 'ToggleButton', [VIEWPORT.width * 0.5, VIEWPORT.height * 0.5]);
+  await sleep(300);
+  await back();
+  await app.waitScene(1, 20000);
+  expect(app.page.url() === start, 'the page went to ' + app.page.url());
+  await app.dataWritten();
+  await app.tap({ path: 'RecentList/Content/ProjectEntry', text: 'Went back' }, { settle: true });
+  await app.tap({ path: 'OpenPanel/OpenButton' }, { settle: true });
+  await app.waitScene(2, 20000);
+  await app.waitFor((d) => bodies(d, 'ToggleButton').length === 1, 10000, 'the switch saved on the way back');
+  // And once more, after the history entry was used and put back.
+  await back();
+  await app.waitScene(1, 20000);
+});
+
+test('installed, it starts offline with a project and an example, and a new version replaces the old', async (app, env) => {
+  const page = app.page;
+  await menuReady(app);
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    const m = await (await fetch(link.href)).json();
+    const icons = await Promise.all(m.icons.map(async (i) => {
+      const r = await fetch(new URL(i.src, link.href));
+      const img = await createImageBitmap(await r.blob());
+      return [i.sizes, img.width + 'x' + img.height, r.headers.get('content-type')];
+    }));
+    return { display: m.display, start: m.start_url, icons };
+  });
+  expect(manifest.display === 'standalone' && manifest.start === './', 'manifest: ' + JSON.stringify(manifest));
+  expect(manifest.icons.some(([s]) => s === '512x512') && manifest.icons.every(([s, got, type]) => s === got && type === 'image/png'),
+    'manifest icons: ' + JSON.stringify(manifest.icons));
+  await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, null, { timeout: 20000 })
+    .catch(() => { throw new Check('no service worker took the page'); });
+
+  await app.tap({ path: 'NewProjectButton' });
+  await app.tap({ path: 'CreateProjectName', kind: 'input' }, { settle: true });
+  await app.page.keyboard.type('Offline', { delay: 20 });
+  await app.tap({ path: 'CreateButton' });
+  await app.waitScene(2, 20000);
+  await sleep(800);
+  await place(app, 'ToggleButton', [VIEWPORT.width * 0.5, VIEWPORT.height * 0.5]);
+  await app.tap({ path: 'HomeButton' });
+  await app.waitScene(1, 20000);
+  await app.dataWritten();
+
+  // No network: the page, the app and the examples come from the worker's cache.
+  await app.context.setOffline(true);
+  const fromWorker = [];
+  page.on('response', (r) => { if (/\/(tronivex\.(js|wasm)|examples\/index)$/.test(r.url())) fromWorker.push([r.url(), r.fromServiceWorker()]); });
+  const nav = await page.reload();
+  expect(nav && nav.ok() && nav.fromServiceWorker(), 'the offline reload did not come from the service worker');
+  await menuReady(app);
+  await app.tap({ path: 'RecentList/Content/ProjectEntry', text: 'Offline' }, { settle: true });
+  await app.tap({ path: 'OpenPanel/OpenButton' }, { settle: true });
+  await app.waitScene(2, 20000);
+  await app.waitFor((d) => bodies(d, 'ToggleButton').length === 1, 10000, 'the switch of the project opened offline');
+  await app.tap({ path: 'HomeButton' });
+  await app.waitScene(1, 20000);
+  await app.tap({ path: 'ExamplesList/Content/ExampleEntry', text: 'Half adder' }, { settle: true });
+  await app.waitScene(3, 20000);
+  await app.waitFor((d) => d.world.some((e) => e.kind === 'body'), 10000, 'the example opened offline');
+  expect(fromWorker.length >= 3 && fromWorker.every(([, w]) => w), 'not from the worker: ' + JSON.stringify(fromWorker));
+  await app.context.setOffline(false);
+
+  // A new build: the worker updates beside the running page, then only its cache is left.
+  const sw = fs.readFileSync(path.join(dist, 'sw.js'), 'utf8');
+  const old = /const VERSION = '([^']+)'/.exec(sw)[1];
+  env.server.overrides.set('/sw.js', sw.replace(old, old + '-next'));
+  try {
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    const want = JSON.stringify(['tronivex-' + old + '-next']);
+    let keys = null;
+    for (const end = Date.now() + 20000; Date.now() < end && JSON.stringify(keys) !== want; await sleep(200))
+      keys = await page.evaluate(() => caches.keys());
+    expect(JSON.stringify(keys) === want, 'after an update the caches are ' + JSON.stringify(keys) + ', not ' + want);
+    await page.reload();
+    await menuReady(app);
+  } finally {
+    env.server.overrides.delete('/sw.js');
+  }
+});
+
+// scripts/web-serve on a free port, until `fn` is done.
+async function withWebServe(fn) {
+  const port = await new Promise((resolve) => {
+    const probe = http.createServer().listen(0, '127.0.0.1', () => {
+      const p = probe.address().port;
+      probe.close(() => resolve(p));
+    });
+  });
+  const child = spawn(path.join(__dirname, '../../scripts/web-serve'), [String(port), dist], { stdio: ['ignore', 'pipe', 'inherit'] });
+  try {
+    const base = 'http://127.0.0.1:' + port + '/';
+    for (let i = 0; ; i++) {
+      const up = await new Promise((resolve) => http.get(base, (r) => { r.resume(); resolve(true); }).on('error', () => resolve(false)));
+      if (up) break;
+      if (i > 100) throw new Check('scripts/web-serve did not start');
+      await sleep(50);
+    }
+    return await fn(base);
+  } finally {
+    child.kill();
+  }
+}
+
+test('a first visit through web-serve moves under 1 MB, compressed, with a progress bar', async (app, env) => {
+  await withWebServe(async (base) => {
+    const context = await env.browser.newContext({ viewport: VIEWPORT, hasTouch: true, isMobile: true });
+    try {
+      // Every request of the page and of its service worker, with what crossed the wire.
+      const done = [];
+      context.on('requestfinished', (r) => done.push(r.sizes().then((z) => ({ r, bytes: z.responseHeadersSize + z.responseBodySize }))));
+      const page = await context.newPage();
+      // How wide the bar was each time it changed.
+      await page.addInitScript(() => {
+        window.barWidths = [];
+        new MutationObserver(() => {
+          const bar = document.getElementById('bar');
+          if (bar) window.barWidths.push(bar.style.width);
+        }).observe(document, { subtree: true, attributes: true, attributeFilter: ['style'] });
+      });
+      await page.goto(base);
+      const visit = new App(page, await context.newCDPSession(page));
+      await menuReady(visit);
+      await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 20000 });
+      await sleep(500);
+      const all = await Promise.all(done);
+      const total = all.reduce((n, x) => n + x.bytes, 0);
+      // The worker's own copy is only asked for again (304): the page had it.
+      const wasm = [];
+      for (const x of all)
+        if (x.r.url().endsWith('/tronivex.wasm') && x.bytes > 100000) wasm.push(x);
+      const encodings = await Promise.all(wasm.map(async (x) => (await x.r.response()).headers()['content-encoding'] || 'none'));
+      console.log('  first visit: ' + all.length + ' requests, ' + total + ' bytes over the wire (wasm sent as ' + encodings.join(', ') + ')');
+      expect(encodings.length > 0 && encodings.every((e) => e === 'br' || e === 'gzip'), 'the wasm came as ' + encodings);
+      const wasmType = (await wasm[0].r.response()).headers()['content-type'];
+      expect(wasmType === 'application/wasm', 'the wasm came as ' + wasmType);
+      expect(wasm.length === 1, 'the wasm crossed the wire ' + wasm.length + ' times');
+      expect(total < 1000000, 'a first visit moved ' + total + ' bytes');
+      const widths = (await page.evaluate(() => window.barWidths)).map((w) => parseFloat(w));
+      expect(widths.some((w) => w > 0 && w < 95) && widths.includes(95), 'the progress bar went ' + widths.join(' '));
+      expect(!(await page.isVisible('#status')), 'the loading screen still shows over the app');
+    } finally {
+      await context.close().catch(() => {});
+    }
+  });
+});
+
+test('turning the phone keeps the circuit its size on screen and fills the window', async (app) => {
+  await app.page.setViewportSize({ width: 390, height: 844 });
+  await menuReady(app);
+  await app.tap({ path: 'NewProjectButton' });
+  await app.tap({ path: 'CreateProjectName', kind: 'input' }, { settle: true });
+  await app.page.keyboard.type('Turned', { delay: 20 });
+  await app.tap({ path: 'CreateButton' });
+  await app.waitScene(2, 20000);
+  await sleep(800);
+  const sw = await place(app, 'ToggleButton', [195, 420]);
+  await sleep(300);
+  const width = async () => (await app.dump()).world.find((e) => e.path === sw.path && e.kind === 'body').rect[2];
+  const before = await width();
+  for (const [w, h] of [[844, 390], [390, 844]]) {
+    await app.page.setViewportSize({ width: w, height: h });
+    await app.waitFor((d) => d.window[0] === w && d.window[1] === h, 5000, 'the app at ' + w + 'x' + h);
+    await sleep(300);
+    const now = await width();
+    expect(Math.abs(now / before - 1) < 0.03, 'at ' + w + 'x' + h + ' the switch is ' + now.toFixed(1) + ' px wide, not ' + before.toFixed(1));
+    const page = await app.page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { css: [c.clientWidth, c.clientHeight], inner: [innerWidth, innerHeight] };
+    });
+    expect(page.css[0] === page.inner[0] && page.css[1] === page.inner[1], 'the canvas is ' + page.css + ' in a window of ' + page.inner);
+    await app.screenshot(path.join(artefacts, 'turned-' + w + 'x' + h + '.png'));
+  }
+});
+
 test('the bundled examples list loads and one opens', async (app) => {
   await menuReady(app);
   await app.tap({ path: 'ExamplesList/Content/ExampleEntry', text: 'Half adder' }, { settle: true });
@@ -384,7 +659,7 @@ test('a project file can be imported from a file picker and exported as a downlo
     let app;
     try {
       app = await openApp(browser, base, t.ratio);
-      await t.fn(app);
+      await t.fn(app, { browser, base, server });
       const errors = app.errors.filter((e) => !/favicon/.test(e));
       expect(errors.length === 0, 'page errors: ' + errors.join(' | '));
       passed++;

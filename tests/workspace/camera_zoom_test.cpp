@@ -41,6 +41,27 @@ TEST_F(CameraTest, SpreadingFingersZoomsInByTheDistanceChange) {
   EXPECT_NEAR(pinch().maxX, 42.5f - 7.999f * 1920 / 1080, 1e-4);
 }
 
+// The speed is per density-independent pixel: the same gesture, 40 points of
+// spread, zooms the same at every screen density, and the grabbed point stays
+// under the midpoint.
+TEST_F(CameraTest, TheSameSpreadZoomsTheSameAtEveryDensity) {
+  for (float density : {1.0f, 2.0f, 3.0f}) {
+    SCOPED_TRACE(density);
+    MakeRuntime(services->view());
+    Boot();
+    runtime->SetScreenDensity(density);
+    Steps(1);
+    const float d = density;
+    FingersDown({{960 - 50 * d, 540}, {960 + 50 * d, 540}}, 10);  // 100 points apart
+    const Vec3 grabbed = camera().ScreenToWorld({960, 540});  // under the old midpoint
+    MoveFingers({{960 - 40 * d, 540 + 20 * d}, {960 + 100 * d, 540 + 20 * d}});  // 140 apart
+    EXPECT_NEAR(camera().orthographicSize, 7.999f, 1e-4);
+    const Vec2 shown = camera().WorldToScreen(grabbed);
+    EXPECT_NEAR(shown.x, 960 + 30 * d, 0.05);
+    EXPECT_NEAR(shown.y, 540 + 20 * d, 0.05);
+  }
+}
+
 TEST_F(CameraTest, ThePointUnderTheMidpointStaysUnderIt) {
   Boot();
   Steps(1);

@@ -19,6 +19,7 @@
 #include "frontend/input_mapper.h"
 #include "frontend/selection_overlay.h"
 #include "frontend/ui_renderer.h"
+#include "frontend/view_scale.h"
 #include "frontend/world_renderer.h"
 #include "platform/filesystem.h"
 #include "platform/object.h"
@@ -28,6 +29,7 @@
 #include "platform/ui.h"
 #include "storage/save_project.h"
 #include "list_swipe.h"
+#include "web_history.h"
 #include "web_platform.h"
 
 namespace tvx {
@@ -46,6 +48,7 @@ struct WebApp {
   UiRenderer ui{fonts};
   InputMapper input;
   ListSwipe swipe;
+  ViewScaleKeeper viewScale;
   std::vector<SDL_Event> events;
   double last = 0;
   bool keyboardShown = false;
@@ -130,10 +133,12 @@ void WebApp::Frame() {
   const double dt = std::clamp(now - last, 0.0, kMaxFrameTime);
   last = now;
 
-  rt->SetScreenSize(v.drawableW, v.drawableH);
+  viewScale.Apply(*rt, v.drawableW, v.drawableH);
+  rt->SetScreenDensity(v.PixelRatio());
   rt->Step(dt);
   SyncKeyboard();
   KeepReopenPath();
+  SyncWebHistory(*rt);
   if (rt->sceneIndex() != shownScene) {
     // The page shows its own controls (project files) over some scenes.
     shownScene = rt->sceneIndex();
@@ -205,6 +210,7 @@ bool StartWebApp(Runtime& runtime) {
   s.fonts.Load();
 
   runtime.SetScreenSize(s.Sizes().drawableW, s.Sizes().drawableH);
+  runtime.SetScreenDensity(s.Sizes().PixelRatio());
   // A page that ended with a project open opens it again.
   PreferenceStore* prefs = runtime.platform().prefs;
   FileSystem* files = runtime.platform().files;
