@@ -9,6 +9,7 @@
 #include "simulation/pin_records.h"
 #include "wiring/line_maker_v2.h"
 #include "wiring/editor_mode.h"
+#include "wiring/wire_gesture.h"
 
 namespace tvx {
 
@@ -22,6 +23,8 @@ void BuildWorkspaceBase(Scene& scene, const ComponentTemplates& /*templates*/) {
   controller->Add<SelectedPins>();
   controller->Add<FromTo>();
   controller->Add<LineMakerV2>();
+  controller->Add<WireCanvasTap>();
+  scene.RegisterCanvasListener(controller);
 
   Object* clock = scene.CreateObject(std::string(kInternalClockName));
   clock->Add<InternalClockV2>();
