@@ -13,6 +13,7 @@
 #include "workspace/add_button_control.h"
 #include "workspace/component_list_opener.h"
 #include "workspace/dock_manager.h"
+#include "workspace/fit_view.h"
 #include "workspace/generate_component.h"
 #include "workspace/pause.h"
 #include "workspace/pinch_zoom.h"
@@ -116,6 +117,8 @@ void AddWorkspaceEditor(Scene& scene, const std::vector<std::pair<std::string, T
   };
   rightButton(canvas, "ZoomIn", "Zoom in", "Icon.ZoomIn", 1.5f * step, CallOn(cameraObject, &Zoom::ZoomIn));
   rightButton(canvas, "ZoomOut", "Zoom out", "Icon.ZoomOut", 0.5f * step, CallOn(cameraObject, &Zoom::ZoomOut));
+  cameraObject->Add<FitView>();
+  rightButton(canvas, "FitView", "Fit", "Icon.Fit", 2.5f * step, CallOn(cameraObject, &FitView::Fit));
   Object* pauseControl = scene.CreateObject("PauseControl", canvas);
   pauseControl->Add<Pause>();
   rightButton(pauseControl, "PauseButton", "Pause", "Icon.Pause", -0.5f * step,

@@ -7,8 +7,8 @@
 // Objects by name: dock buttons "Edit", "GenerateLine", "Delete"; "AddButton";
 // "ListPanel" (ComponentListOpener) with its panel "ComponentListPanel", the list
 // "ComponentList" whose entries are named by type name, and "ListPanelClose";
-// "ZoomIn", "ZoomOut"; "PauseButton", "ResumeButton" (Pause on "PauseControl").
-// "Main Camera" gains PinchZoomV2 and Zoom, "Controller" gains AddButtonControl.
+// "ZoomIn", "ZoomOut", "FitView"; "PauseButton", "ResumeButton" (Pause on "PauseControl").
+// "Main Camera" gains PinchZoomV2, Zoom and FitView, "Controller" gains AddButtonControl.
 #include <string>
 #include <utility>
 #include <vector>
