@@ -42,8 +42,10 @@ void PinClick::OnPointerUp(const PointerEvent& e) {
   // nothing is half made.
   if (selection == nullptr || selection->FromToObj.size() != 1 || selection->FromToObj[0].get() != object()) return;
   Object* target = runtime().HitTestWorld(e.screen, runtime().PinReachPixels(e.touchId));
-  PinClick* other = target != nullptr && target != object() ? target->Get<PinClick>() : nullptr;
-  if (other != nullptr)
+  // Back on the pin it began at, the drag was a shaky tap: the pin stays
+  // selected, waiting for the other end.
+  if (target == object()) return;
+  if (PinClick* other = target != nullptr ? target->Get<PinClick>() : nullptr)
     other->Press();
   else
     ClearPinSelection(scene());

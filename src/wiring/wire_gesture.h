@@ -2,7 +2,8 @@
 // Wiring by dragging, and letting go of a half-made wire. A press on a pin in
 // "GenerateLine" mode selects it as a tap does; released over another pin, that
 // pin is pressed too, so the attempt, its records and its log lines are those of
-// two taps. Released anywhere else, or a tap on the empty canvas, clears the
+// two taps. Released back on the same pin, the pin stays selected as after a
+// tap. Released anywhere else, or a tap on the empty canvas, clears the
 // selection and turns its pins white again.
 #include "platform/behaviour.h"
 

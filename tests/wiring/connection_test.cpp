@@ -25,8 +25,11 @@ struct ConnectionCase {
 
 class ConnectionOutcome : public ::testing::TestWithParam<ConnectionCase> {};
 
-TEST_P(ConnectionOutcome, WireLogAndRecords) {
-  const ConnectionCase& c = GetParam();
+// Two taps, or one drag from the first pin released on the second: the same
+// wire, the same records, the same log.
+enum class Gesture { Taps, Drag };
+
+void CheckOutcome(const ConnectionCase& c, Gesture gesture) {
   WiringBench bench;
   bench.Add("0", "AND");
   bench.Add("1", "AND", {6, 0, 0});
@@ -34,7 +37,10 @@ TEST_P(ConnectionOutcome, WireLogAndRecords) {
   const size_t wiresBefore = bench.scene().CountWithTag("Line");
   bench.ClearLogs();
 
-  bench.Connect(c.first, c.second);
+  if (gesture == Gesture::Taps)
+    bench.Connect(c.first, c.second);
+  else
+    bench.DragConnect(c.first, c.second);
 
   EXPECT_EQ(bench.Logs(), c.log);
   EXPECT_EQ(bench.scene().CountWithTag("Line"), wiresBefore + (c.made ? 1 : 0));
@@ -73,6 +79,14 @@ TEST_P(ConnectionOutcome, WireLogAndRecords) {
   EXPECT_EQ(arriving.Connector.size(), arriving.ConnectorChild.size());
   // The level is not written by the connection itself.
   EXPECT_FALSE(bench.Hole(in)->Get<PinState>()->pinState);
+}
+
+TEST_P(ConnectionOutcome, WireLogAndRecords) { CheckOutcome(GetParam(), Gesture::Taps); }
+
+TEST_P(ConnectionOutcome, SameByDraggingFromPinToPin) {
+  const ConnectionCase& c = GetParam();
+  if (std::string(c.first) == c.second) GTEST_SKIP() << "a drag back to its own pin keeps it selected, as a tap";
+  CheckOutcome(c, Gesture::Drag);
 }
 
 INSTANTIATE_TEST_SUITE_P(
