@@ -15,6 +15,7 @@
 #include "frontend/fonts.h"
 #include "frontend/input_mapper.h"
 #include "frontend/palette.h"
+#include "frontend/pointer_feedback.h"
 #include "frontend/ui_dump.h"
 #include "frontend/ui_renderer.h"
 #include "frontend/world_renderer.h"
@@ -154,6 +155,7 @@ void AppWindow::State::Render(Runtime& rt, const ViewSize& v) {
   const auto t0 = std::chrono::steady_clock::now();
   world.Draw(back, rt, time);
   worldMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  DrawPointerFeedback(back, rt, input, fonts);
 
   UiPointer pointer;
   if (input.mouseInside()) {
@@ -193,6 +195,7 @@ void AppWindow::State::Render(Runtime& rt, const ViewSize& v) {
 void AppWindow::ApplyScreenSize(Runtime& rt) const {
   const ViewSize v = state_->Sizes();
   rt.SetScreenSize(v.drawableW, v.drawableH);
+  rt.SetPixelsPerDp(static_cast<float>(v.drawableW) / static_cast<float>(v.windowW));
 }
 
 void AppWindow::Run(Runtime& rt) {
@@ -232,6 +235,8 @@ void AppWindow::Run(Runtime& rt) {
     dt = std::clamp(dt, 0.0, kMaxFrameTime);
 
     rt.SetScreenSize(v.drawableW, v.drawableH);
+    // A window point is about a density-independent pixel; HiDPI screens have more.
+    rt.SetPixelsPerDp(static_cast<float>(v.drawableW) / static_cast<float>(v.windowW));
     rt.Step(dt);
     s.input.SyncTextInput(rt);
     if (rt.platform().system && rt.platform().system->QuitRequested()) break;

@@ -321,6 +321,8 @@ void Runtime::ProcessInput() {
           press.ui = ui;
           if (ui->Get<UiTextInput>()) focusedInput_ = ui;
           else focusedInput_ = nullptr;
+          // A control may be dragged away (a palette entry onto the canvas).
+          for (size_t i = 0; i < ui->behaviours().size(); ++i) ui->behaviours()[i]->OnPointerDown(pe);
         } else {
           focusedInput_ = nullptr;
           if (Object* hit = HitTestWorld(e.position, PinReachPixels(e.touchId))) {
@@ -368,6 +370,11 @@ void Runtime::ProcessInput() {
             if (lateDrag) ToCanvasListeners(pe, [](Behaviour& b, const PointerEvent& p) { b.OnDrag(p); });
             ToCanvasListeners(pe, [](Behaviour& b, const PointerEvent& p) { b.OnPointerUp(p); });
           }
+          if (Object* ui = press.ui.get(); ui && !ui->destroyPending()) {
+            if (lateDrag)
+              for (size_t i = 0; i < ui->behaviours().size(); ++i) ui->behaviours()[i]->OnDrag(pe);
+            for (size_t i = 0; i < ui->behaviours().size(); ++i) ui->behaviours()[i]->OnPointerUp(pe);
+          }
           if (Object* ui = press.ui.get())
             if (auto* button = ui->Get<UiButton>(); button && HitTestUi(e.position) == ui) button->Click();
           break;
@@ -397,6 +404,7 @@ void Runtime::ProcessInput() {
   for (size_t k = 0; k < presses_.size(); ++k) {
     const Press p = presses_[k];  // a handler may press or release: copy, index
     Object* w = p.world.get();
+    if (Object* ui = p.ui.get()) w = ui;
     if (!p.canvas && (!w || w->destroyPending())) continue;
     Vec2 pos{};
     for (const auto& t : touches_)

@@ -176,7 +176,7 @@ class Runtime {
   struct Press {
     int touchId;
     ObjRef world;  // object being pressed / dragged
-    ObjRef ui;     // UI element pressed
+    ObjRef ui;     // UI element pressed; its behaviours get the press, drags and release too
     bool canvas = false;    // hit nothing: goes to the scene's canvas listeners
     uint8_t modifiers = 0;  // held when it began
     Vec2 start;             // where it began

@@ -15,6 +15,7 @@
 #include "workspace/dock_manager.h"
 #include "workspace/fit_view.h"
 #include "workspace/generate_component.h"
+#include "workspace/parts_palette.h"
 #include "workspace/pause.h"
 #include "workspace/pinch_zoom.h"
 #include "workspace/zoom.h"
@@ -125,6 +126,8 @@ void AddWorkspaceEditor(Scene& scene, const std::vector<std::pair<std::string, T
               CallOn(pauseControl, &Pause::PauseSimulator));
   rightButton(pauseControl, "ResumeButton", "Run", "Icon.Play", -1.5f * step,
               CallOn(pauseControl, &Pause::ResumeSimulator));
+
+  AddPartsPalette(scene, canvas, componentEntries);
 }
 
 }  // namespace tvx

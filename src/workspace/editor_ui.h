@@ -1,7 +1,8 @@
 #pragma once
 // The workspace editor's controls, built into a workspace scene that already holds
 // "Controller" (with ModeV2) and "Main Camera": the mode dock, the add button, the
-// component list panel, zoom buttons and pause/resume buttons, laid out for a
+// component list panel, zoom, fit and pause/resume buttons, the parts palette
+// (parts_palette.h), laid out for a
 // 1920x1080 reference screen.
 //
 // Objects by name: dock buttons "Edit", "GenerateLine", "Delete"; "AddButton";

@@ -36,6 +36,12 @@ void Extend(const Object& o, std::optional<WorldBounds>& b) {
 }
 }  // namespace
 
+std::optional<WorldBounds> PartBounds(const Object& part) {
+  std::optional<WorldBounds> b;
+  Extend(part, b);
+  return b;
+}
+
 std::optional<WorldBounds> CircuitBounds(const Scene& scene) {
   std::optional<WorldBounds> b;
   if (const Object* project = scene.FindWithTag(kProjectTag))

@@ -8,6 +8,7 @@
 
 namespace tvx {
 
+class Object;
 class Scene;
 
 // The camera of a freshly built workspace.
@@ -18,6 +19,8 @@ inline constexpr float kStartViewSize = 15;
 struct WorldBounds {
   Vec2 min, max;
 };
+// The hit boxes of one part and of its pins; none when nothing of it is hit.
+std::optional<WorldBounds> PartBounds(const Object& part);
 // The hit boxes of every part under the project object and of their pins; none
 // without a part.
 std::optional<WorldBounds> CircuitBounds(const Scene& scene);
