@@ -83,15 +83,11 @@ void CheckOutcome(const ConnectionCase& c, Gesture gesture) {
 
 TEST_P(ConnectionOutcome, WireLogAndRecords) { CheckOutcome(GetParam(), Gesture::Taps); }
 
-TEST_P(ConnectionOutcome, SameByDraggingFromPinToPin) {
-  const ConnectionCase& c = GetParam();
-  if (std::string(c.first) == c.second) GTEST_SKIP() << "a drag back to its own pin keeps it selected, as a tap";
-  CheckOutcome(c, Gesture::Drag);
-}
+class ConnectionOutcomeByDrag : public ::testing::TestWithParam<ConnectionCase> {};
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, ConnectionOutcome,
-    ::testing::Values(
+TEST_P(ConnectionOutcomeByDrag, SameAsByTaps) { CheckOutcome(GetParam(), Gesture::Drag); }
+
+const ConnectionCase kConnectionCases[] = {
         ConnectionCase{"OutputThenInput", false, "0/Y", "1/A", "0/Y", "1/A", true, {"1", "Connected!!"}},
         ConnectionCase{"InputThenOutput", false, "1/A", "0/Y", "0/Y", "1/A", true,
                        {"1", "Connected by Second Pin!!", "Connection will be provided by second pin"}},
@@ -104,8 +100,21 @@ INSTANTIATE_TEST_SUITE_P(
         ConnectionCase{"OneOutputTwice", false, "0/Y", "0/Y", "", "", false,
                        {"An output pin could not be connected an other output pin!!!"}},
         ConnectionCase{"OneInputTwice", false, "1/A", "1/A", "", "", false, {"SamePin!!!"}},
-        ConnectionCase{"TwoInputs", false, "1/A", "0/B", "", "", false, {"INPUT pins could not be connected directly!!"}}),
-    [](const ::testing::TestParamInfo<ConnectionCase>& i) { return std::string(i.param.name); });
+        ConnectionCase{"TwoInputs", false, "1/A", "0/B", "", "", false, {"INPUT pins could not be connected directly!!"}}};
+
+std::string CaseName(const ::testing::TestParamInfo<ConnectionCase>& i) { return i.param.name; }
+
+// A drag back to its own pin keeps the pin selected, as a tap does: only pairs of
+// two pins are dragged.
+std::vector<ConnectionCase> TwoPinCases() {
+  std::vector<ConnectionCase> cases;
+  for (const ConnectionCase& c : kConnectionCases)
+    if (std::string(c.first) != c.second) cases.push_back(c);
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, ConnectionOutcome, ::testing::ValuesIn(kConnectionCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Pairs, ConnectionOutcomeByDrag, ::testing::ValuesIn(TwoPinCases()), CaseName);
 
 class ConnectionTest : public ::testing::Test {
  protected:
