@@ -32,6 +32,7 @@ constexpr float kRoundButton = 110;
 constexpr float kRoundLabelSize = 26;
 constexpr Vec2 kListPanelSize{900, 860};
 constexpr float kEntryHeight = 96;
+constexpr float kSearchRow = 72;
 
 void BuildDock(Scene& scene, Object* canvas, Object* controller) {
   static const char* const kModes[] = {"Edit", "GenerateLine", "Delete"};
@@ -68,10 +69,17 @@ Object* BuildListPanel(Scene& scene, Object* canvas,
                CallOn(holder, &ComponentListOpener::Close), 28);
 
   Object* list = UiBox(scene, "ComponentList", panel, {0.5f, 0}, {0.5f, 0}, {0, 24},
-                       {kListPanelSize.x - 48, kListPanelSize.y - 120});
+                       {kListPanelSize.x - 48, kListPanelSize.y - 120 - kSearchRow});
   auto* scroll = list->Add<UiScrollList>();
   scroll->content = list;
-  for (const auto& [typeName, tmpl] : entries) {
+  AddPartSearch(scene, panel, list, {0, -88}, {kListPanelSize.x - 48, kSearchRow - 12});
+  for (const GroupedListItem& item : InListGroups(entries)) {
+    if (item.title) {
+      AddGroupTitle(scene, list, item.group, kListPanelSize.x - 80);
+      continue;
+    }
+    const std::string& typeName = item.typeName;
+    const Template& tmpl = item.component;
     Object* entry = UiBox(scene, typeName, list, {0.5f, 1}, {0.5f, 1}, {}, {kListPanelSize.x - 80, kEntryHeight});
     entry->Add<GenerateComponent>()->Component = tmpl;
     entry->Add<UiButton>()->onClick = CallOn(entry, &GenerateComponent::Clicked);

@@ -137,6 +137,71 @@ Vec2 FreeSpotNear(const Scene& scene, Vec2 centre, Vec2 body) {
   return centre;  // crowded all round: on top, as the component list does
 }
 
+std::vector<GroupedListItem> InListGroups(const std::vector<std::pair<std::string, Template>>& entries) {
+  std::vector<GroupedListItem> items;
+  std::vector<std::pair<std::string, Template>> known = InPaletteOrder(entries);
+  bool started[kPaletteGroupCount] = {};
+  for (const auto& [typeName, tmpl] : known) {
+    const PaletteGroup g = PaletteGroupOf(*FindCatalogueEntry(typeName));
+    if (!started[static_cast<size_t>(g)]) {
+      started[static_cast<size_t>(g)] = true;
+      items.push_back({true, g, {}, {}});
+    }
+    items.push_back({false, g, typeName, tmpl});
+  }
+  for (const auto& [typeName, tmpl] : entries)
+    if (FindCatalogueEntry(typeName) == nullptr || !tmpl) items.push_back({false, PaletteGroup::Inputs, typeName, tmpl});
+  return items;
+}
+
+Object* AddGroupTitle(Scene& scene, Object* list, PaletteGroup group, float width) {
+  Object* title = UiBox(scene, "Group." + std::string(PaletteGroupName(group)), list, {0.5f, 1}, {0.5f, 1}, {},
+                        {width, kTitleHeight});
+  UiLabel(scene, "Title", title, {0, 0.5f}, {0, 0.5f}, {8, 0}, {width - 16, kTitleHeight},
+          std::string(PaletteGroupTitle(group)), 20, UiText::Align::Left, Color{0.7f, 0.76f, 0.86f, 1});
+  return title;
+}
+
+void PartSearch::Update() {
+  const UiText* text = field ? field->Get<UiText>() : nullptr;
+  Object* l = list.get();
+  if (text == nullptr || l == nullptr || text->text == applied_) return;
+  applied_ = text->text;
+  // Titles come before their entries: each title shows when an entry after it,
+  // before the next title, does.
+  Object* title = nullptr;
+  bool any = false;
+  for (Object* child : l->children()) {
+    if (child->name().rfind("Group.", 0) == 0) {
+      if (title) title->SetActive(any);
+      title = child;
+      any = false;
+      continue;
+    }
+    const CatalogueEntry* kind = FindCatalogueEntry(child->name());
+    const bool match = kind == nullptr ? applied_.empty() : MatchesPartSearch(*kind, applied_);
+    child->SetActive(match);
+    any = any || match;
+  }
+  if (title) title->SetActive(any);
+  if (auto* scroll = l->Get<UiScrollList>()) {
+    scroll->scroll = 0;
+    scroll->Layout();
+  }
+}
+
+Object* AddPartSearch(Scene& scene, Object* parent, Object* list, Vec2 position, Vec2 size) {
+  Object* field = UiBox(scene, "ListSearch", parent, {0.5f, 1}, {0.5f, 1}, position, size);
+  auto* text = field->Add<UiText>();
+  text->fontSize = 22;
+  text->align = UiText::Align::Left;
+  field->Add<UiTextInput>()->placeholder = "Search parts";
+  auto* search = field->Add<PartSearch>();
+  search->field = field;
+  search->list = list;
+  return field;
+}
+
 // ---- entries ----
 
 void PaletteEntry::Clicked() {
@@ -265,10 +330,7 @@ void AddPartsPalette(Scene& scene, Object* canvas, const std::vector<std::pair<s
       if (static_cast<size_t>(PaletteGroupOf(*FindCatalogueEntry(e.first))) == g) members.push_back(&e);
     if (members.empty()) continue;
     const auto group = static_cast<PaletteGroup>(g);
-    Object* title = UiBox(scene, "Group." + std::string(PaletteGroupName(group)), list, {0.5f, 1}, {0.5f, 1}, {},
-                          {kPanelSize.x - 2 * kEdge, kTitleHeight});
-    UiLabel(scene, "Title", title, {0, 0.5f}, {0, 0.5f}, {8, 0}, {kPanelSize.x - 3 * kEdge, kTitleHeight},
-            std::string(PaletteGroupTitle(group)), 20, UiText::Align::Left, Color{0.7f, 0.76f, 0.86f, 1});
+    Object* title = AddGroupTitle(scene, list, group, kPanelSize.x - 2 * kEdge);
     palette->rows.push_back(title);
     palette->titles.push_back(title);
     for (size_t k = 0; k < members.size(); k += kColumns) {

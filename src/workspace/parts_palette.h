@@ -77,6 +77,33 @@ class PartsPalette : public Behaviour {
   int shown_ = -1;
 };
 
+// The component list in the same groups: its (type name, template) entries in
+// palette order, each group led by an item without a template that names it
+// (`title`); kinds the catalogue does not know come last, with no title.
+struct GroupedListItem {
+  bool title = false;
+  PaletteGroup group = PaletteGroup::Inputs;
+  std::string typeName;
+  Template component;
+};
+std::vector<GroupedListItem> InListGroups(const std::vector<std::pair<std::string, Template>>& entries);
+// A group title row for a scroll list, named "Group." + the group's name.
+Object* AddGroupTitle(Scene& scene, Object* list, PaletteGroup group, float width);
+
+// A search field over a list of kinds (entries named by type name, titles named
+// "Group.*"): only the entries that match show, and the titles of groups that
+// still have some.
+class PartSearch : public Behaviour {
+ public:
+  ObjRef field, list;
+  void Update() override;
+
+ private:
+  std::string applied_;
+};
+// The field, named "ListSearch", at `position` in `parent`.
+Object* AddPartSearch(Scene& scene, Object* parent, Object* list, Vec2 position, Vec2 size);
+
 // Builds the palette under `canvas` for the given (type name, template) entries.
 void AddPartsPalette(Scene& scene, Object* canvas, const std::vector<std::pair<std::string, Template>>& entries);
 

@@ -9,6 +9,7 @@
 
 #include "platform/drawing.h"
 #include "simulation/catalogue.h"
+#include "workspace/component_list_opener.h"
 #include "workspace/workspace_test_support.h"
 
 namespace tvx::testing {
@@ -90,11 +91,39 @@ TEST_F(PaletteTest, ListsEveryKindByGroupAndSearchNarrowsIt) {
     Steps(1);
     EXPECT_EQ(Shown(), expected) << query;
     // A group title shows only with entries under it.
-    EXPECT_EQ(Named("Group.FlipFlops").activeInHierarchy(), std::string(query) == "FLIP") << query;
+    EXPECT_EQ(scene().FindPath("PaletteList/Group.FlipFlops")->activeInHierarchy(), std::string(query) == "FLIP") << query;
   }
   Named("PaletteSearch").Get<UiText>()->text.clear();
   Steps(1);
   EXPECT_EQ(Shown(), all);
+}
+
+// The add button's list: the same groups, each under its title, and its own
+// search field.
+TEST_F(PaletteTest, TheComponentListIsGroupedTheSameWayAndSearchable) {
+  Boot();
+  Steps(1);
+  std::vector<std::string> rows;
+  for (Object* e : Named("ComponentList").children()) rows.push_back(e->name());
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4),
+            (std::vector<std::string>{"Group.Inputs", "ToggleButton", "HighConstant", "LowConstant"}));
+  EXPECT_EQ(rows.back(), kEntryWithoutTemplate);  // a kind the catalogue does not know comes last
+  std::vector<std::string> paletteOrder;
+  for (const std::string& r : rows)
+    if (r.rfind("Group.", 0) != 0 && r != kEntryWithoutTemplate) paletteOrder.push_back(r);
+  EXPECT_EQ(paletteOrder, Shown());
+
+  Named("ListPanel").Get<ComponentListOpener>()->Open();
+  Steps(12);
+  Tap("ListSearch");
+  runtime->PushText("hz");
+  Steps(1);
+  std::vector<std::string> shown;
+  for (Object* e : Named("ComponentList").children())
+    if (e->activeSelf()) shown.push_back(e->name());
+  EXPECT_EQ(shown, (std::vector<std::string>{"Group.Clocks", "PulseGen0p2Hz", "PulseGen0p5Hz", "PulseGen1Hz",
+                                             "PulseGen2Hz", "PulseGen5Hz", "PulseGen10Hz"}));
 }
 
 TEST_F(PaletteTest, ClicksPlaceAtTheViewCentreBesideWhatIsThere) {
