@@ -445,7 +445,7 @@ def scenario_every_kind_can_be_placed(s):
     ui.xdotool("mousemove", WIDTH // 2, HEIGHT // 2)
     ui.xdotool("click", "--repeat", 8, 5)  # the widest view
     time.sleep(0.3)
-    columns, x0, y0, dx, dy = 7, 280, 150, 180, 200
+    columns, x0, y0, dx, dy = 6, 480, 140, 170, 165  # clear of the palette and the dock at the left
     for i, kind in enumerate(KINDS):
         at = (x0 + (i % columns) * dx, y0 + (i // columns) * dy)
         placed = place(ui, kind, at)

@@ -17,6 +17,7 @@
 #include "app/app_setup.h"
 #include "frontend/fonts.h"
 #include "frontend/input_mapper.h"
+#include "frontend/pointer_feedback.h"
 #include "frontend/ui_renderer.h"
 #include "frontend/world_renderer.h"
 #include "platform/filesystem.h"
@@ -74,6 +75,7 @@ void WebApp::Render(const ViewSize& v) {
 
   const double time = rt->unscaledTime();
   world.Draw(ImGui::GetBackgroundDrawList(), *rt, time);
+  DrawPointerFeedback(ImGui::GetBackgroundDrawList(), *rt, input, fonts);
   UiPointer pointer;
   pointer.pressed = input.pressedUi();
   ui.Draw(ImGui::GetForegroundDrawList(), *rt, pointer, time);
@@ -129,6 +131,8 @@ void WebApp::Frame() {
   last = now;
 
   rt->SetScreenSize(v.drawableW, v.drawableH);
+  // A CSS pixel is about a density-independent pixel; dense screens have more.
+  rt->SetPixelsPerDp(static_cast<float>(v.drawableW) / static_cast<float>(v.windowW));
   rt->Step(dt);
   SyncKeyboard();
   KeepReopenPath();
