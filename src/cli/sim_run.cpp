@@ -54,12 +54,13 @@ Object* FindPinHole(Scene& scene, const std::string& path) {
   return pin != nullptr ? pin->FindChild(kPinHoleName) : nullptr;
 }
 
-// A press as the runtime delivers one: down, then up, to every behaviour of the object.
+// A press as the runtime delivers a tap: down, then up, to every behaviour of the object.
 void PressObject(Scene& scene, Object& target) {
   PointerEvent e;
   e.world = target.WorldPosition();
   if (const Camera* camera = MainCamera(scene)) e.screen = camera->WorldToScreen(e.world);
   for (size_t i = 0; i < target.behaviours().size(); ++i) target.behaviours()[i]->OnPointerDown(e);
+  e.tap = true;
   for (size_t i = 0; i < target.behaviours().size(); ++i) target.behaviours()[i]->OnPointerUp(e);
 }
 

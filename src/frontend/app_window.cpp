@@ -15,6 +15,7 @@
 #include "frontend/fonts.h"
 #include "frontend/input_mapper.h"
 #include "frontend/palette.h"
+#include "frontend/pointer_feedback.h"
 #include "frontend/ui_dump.h"
 #include "frontend/ui_renderer.h"
 #include "frontend/selection_overlay.h"
@@ -158,6 +159,7 @@ void AppWindow::State::Render(Runtime& rt, const ViewSize& v) {
   world.Draw(back, rt, time);
   DrawSelectionOverlay(back, rt);
   worldMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  DrawPointerFeedback(back, rt, input, fonts);
 
   UiPointer pointer;
   if (input.mouseInside()) {
@@ -197,7 +199,7 @@ void AppWindow::State::Render(Runtime& rt, const ViewSize& v) {
 void AppWindow::ApplyScreenSize(Runtime& rt) const {
   const ViewSize v = state_->Sizes();
   rt.SetScreenSize(v.drawableW, v.drawableH);
-  rt.SetScreenDensity(v.PixelRatio());
+  rt.SetPixelsPerDp(v.PixelRatio());
 }
 
 void AppWindow::Run(Runtime& rt) {
@@ -237,7 +239,8 @@ void AppWindow::Run(Runtime& rt) {
     dt = std::clamp(dt, 0.0, kMaxFrameTime);
 
     s.viewScale.Apply(rt, v.drawableW, v.drawableH);
-    rt.SetScreenDensity(v.PixelRatio());
+    // A window point is about a density-independent pixel; HiDPI screens have more.
+    rt.SetPixelsPerDp(v.PixelRatio());
     rt.Step(dt);
     s.input.SyncTextInput(rt);
     if (rt.platform().system && rt.platform().system->QuitRequested()) break;

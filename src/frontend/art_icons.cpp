@@ -89,6 +89,11 @@ void DrawIcon(const Pen& pen, Kind k, ImVec2 a, ImVec2 b, const Color& tint) {
       Line(dl, f, -0.45f, -0.15f, 0.15f, -0.15f);
       if (k == Kind::IconZoomIn) Line(dl, f, -0.15f, -0.45f, -0.15f, 0.15f);
       break;
+    case Kind::IconFit:  // four corners around a frame
+      for (float sx : {-1.f, 1.f})
+        for (float sy : {-1.f, 1.f}) Polyline(dl, f, {{sx * 0.8f, sy * 0.35f}, {sx * 0.8f, sy * 0.8f}, {sx * 0.35f, sy * 0.8f}});
+      dl->AddRect(f.P(-0.35f, -0.35f), f.P(0.35f, 0.35f), f.col, 0, 0, f.t);
+      break;
     case Kind::IconClose:
       Line(dl, f, -0.6f, -0.6f, 0.6f, 0.6f);
       Line(dl, f, -0.6f, 0.6f, 0.6f, -0.6f);

@@ -78,6 +78,7 @@ const std::unordered_map<std::string, Kind, IdHash, std::equal_to<>>& KindTable(
         {"Icon.Minus", Kind::IconMinus},
         {"Icon.ZoomIn", Kind::IconZoomIn},
         {"Icon.ZoomOut", Kind::IconZoomOut},
+        {"Icon.Fit", Kind::IconFit},
         {"Icon.Close", Kind::IconClose},
         {"Icon.Back", Kind::IconBack},
         {"Icon.Undo", Kind::IconUndo},

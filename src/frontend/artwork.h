@@ -61,6 +61,7 @@ enum class Kind : uint8_t {
   IconPlus,
   IconMinus,
   IconZoomIn,
+  IconFit,
   IconZoomOut,
   IconClose,
   IconBack,

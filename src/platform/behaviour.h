@@ -33,6 +33,9 @@ struct PointerEvent {
   Vec2 screen;
   Vec3 world;
   uint8_t modifiers = 0;  // ModifierBits held when the press began
+  // On the release: the press never moved past the drag threshold. A tap moves
+  // nothing; only a tap flips a switch.
+  bool tap = false;
 };
 
 enum CallbackBits : uint32_t {

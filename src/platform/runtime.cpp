@@ -238,20 +238,46 @@ Vec3 Runtime::ScreenToWorld(Vec2 screen) const {
   return {screen.x, screen.y, 0};
 }
 
-Object* Runtime::HitTestWorld(Vec2 screen) const {
+float Runtime::DragThresholdPixels(int touchId) const {
+  return (touchId == 0 ? kMouseDragThresholdDp : kTouchDragThresholdDp) * pixelsPerDp_;
+}
+
+float Runtime::PinReachPixels(int touchId) const {
+  return (touchId == 0 ? kMousePinReachDp : kTouchPinReachDp) * pixelsPerDp_;
+}
+
+Object* Runtime::HitTestWorld(Vec2 screen) const { return HitTestWorld(screen, 0); }
+
+Object* Runtime::HitTestWorld(Vec2 screen, float pinReachPixels) const {
   if (!scene_) return nullptr;
   Vec3 w = ScreenToWorld(screen);
+  const Camera* cam = MainCamera(*scene_);
   Object* best = nullptr;
+  Object* nearPin = nullptr;  // the nearest pin within reach, outside its box
+  float nearPinDistance = pinReachPixels;
   for (const ObjRef& ref : scene_->hittables()) {
     Object* o = ref.get();
     if (!o || o->hitLayer == HitLayer::None || !o->activeInHierarchy() || o->destroyPending()) continue;
     Vec3 p = o->WorldPosition();
     Vec3 s = o->WorldScale();
     float hx = o->hitHalfSize.x * std::abs(s.x), hy = o->hitHalfSize.y * std::abs(s.y);
-    if (w.x < p.x - hx || w.x > p.x + hx || w.y < p.y - hy || w.y > p.y + hy) continue;
+    if (w.x < p.x - hx || w.x > p.x + hx || w.y < p.y - hy || w.y > p.y + hy) {
+      if (o->hitLayer == HitLayer::Pin && cam != nullptr && pinReachPixels > 0) {
+        const Vec2 at = cam->WorldToScreen(p);
+        const float d = std::hypot(at.x - screen.x, at.y - screen.y);
+        if (d <= nearPinDistance && (!nearPin || d < nearPinDistance || o->id() > nearPin->id())) {
+          nearPin = o;
+          nearPinDistance = d;
+        }
+      }
+      continue;
+    }
     // Pins before bodies; among equals the newest, which is drawn on top.
     if (!best || o->hitLayer > best->hitLayer || (o->hitLayer == best->hitLayer && o->id() > best->id())) best = o;
   }
+  // A point on a part's body stays the part's (it can be grabbed however small
+  // it is drawn); around the parts a pin is found by its reach.
+  if (best == nullptr && nearPin != nullptr) return nearPin;
   return best;
 }
 
@@ -288,16 +314,18 @@ void Runtime::ProcessInput() {
         touches_.push_back({e.touchId, e.position, {}, TouchPhase::Began});
         if (!first) break;  // only a lone finger presses; two fingers are a gesture
         modifiers_ = e.modifiers;
-        Press press{e.touchId, nullptr, nullptr, false, e.modifiers};
+        Press press{e.touchId, nullptr, nullptr, false, e.modifiers, e.position};
         Object* ui = HitTestUi(e.position);
         const PointerEvent pe{e.touchId, e.position, ScreenToWorld(e.position), e.modifiers};
         if (ui) {
           press.ui = ui;
           if (ui->Get<UiTextInput>()) focusedInput_ = ui;
           else focusedInput_ = nullptr;
+          // A control may be dragged away (a palette entry onto the canvas).
+          for (size_t i = 0; i < ui->behaviours().size(); ++i) ui->behaviours()[i]->OnPointerDown(pe);
         } else {
           focusedInput_ = nullptr;
-          if (Object* hit = HitTestWorld(e.position)) {
+          if (Object* hit = HitTestWorld(e.position, PinReachPixels(e.touchId))) {
             press.world = hit;
             for (size_t i = 0; i < hit->behaviours().size(); ++i) hit->behaviours()[i]->OnPointerDown(pe);
           } else {
@@ -327,11 +355,26 @@ void Runtime::ProcessInput() {
           if (it->touchId != e.touchId) continue;
           Press press = *it;
           presses_.erase(it);
-          const PointerEvent pe{e.touchId, e.position, ScreenToWorld(e.position), press.modifiers};
+          PointerEvent pe{e.touchId, e.position, ScreenToWorld(e.position), press.modifiers};
+          pe.tap = !press.dragging && Distance(e.position, press.start) < DragThresholdPixels(e.touchId);
+          // A press that went past the threshold within its last frame still
+          // drags once, to where it was released.
+          const bool lateDrag = !pe.tap && !press.dragging;
           if (Object* w = press.world.get()) {
-            for (size_t i = 0; i < w->behaviours().size(); ++i) w->behaviours()[i]->OnPointerUp(pe);
+            if (lateDrag && !w->destroyPending())
+              for (size_t i = 0; i < w->behaviours().size(); ++i) w->behaviours()[i]->OnDrag(pe);
+            if (!w->destroyPending())
+              for (size_t i = 0; i < w->behaviours().size(); ++i) w->behaviours()[i]->OnPointerUp(pe);
           }
-          if (press.canvas) ToCanvasListeners(pe, [](Behaviour& b, const PointerEvent& p) { b.OnPointerUp(p); });
+          if (press.canvas) {
+            if (lateDrag) ToCanvasListeners(pe, [](Behaviour& b, const PointerEvent& p) { b.OnDrag(p); });
+            ToCanvasListeners(pe, [](Behaviour& b, const PointerEvent& p) { b.OnPointerUp(p); });
+          }
+          if (Object* ui = press.ui.get(); ui && !ui->destroyPending()) {
+            if (lateDrag)
+              for (size_t i = 0; i < ui->behaviours().size(); ++i) ui->behaviours()[i]->OnDrag(pe);
+            for (size_t i = 0; i < ui->behaviours().size(); ++i) ui->behaviours()[i]->OnPointerUp(pe);
+          }
           if (Object* ui = press.ui.get())
             if (auto* button = ui->Get<UiButton>(); button && HitTestUi(e.position) == ui) button->Click();
           break;
@@ -356,14 +399,20 @@ void Runtime::ProcessInput() {
         break;  // the front end scrolls lists and zooms the camera itself
     }
   }
-  // Objects being pressed get a drag every frame until the finger lifts.
+  // Objects being pressed get a drag every frame, from the frame the pointer
+  // first moved past the drag threshold until the finger lifts.
   for (size_t k = 0; k < presses_.size(); ++k) {
     const Press p = presses_[k];  // a handler may press or release: copy, index
     Object* w = p.world.get();
+    if (Object* ui = p.ui.get()) w = ui;
     if (!p.canvas && (!w || w->destroyPending())) continue;
     Vec2 pos{};
     for (const auto& t : touches_)
       if (t.id == p.touchId) pos = t.position;
+    if (!p.dragging) {
+      if (Distance(pos, p.start) < DragThresholdPixels(p.touchId)) continue;
+      presses_[k].dragging = true;
+    }
     const PointerEvent pe{p.touchId, pos, ScreenToWorld(pos), p.modifiers};
     if (p.canvas) {
       ToCanvasListeners(pe, [](Behaviour& b, const PointerEvent& e) { b.OnDrag(e); });

@@ -71,10 +71,20 @@ class Runtime {
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
   void SetScreenSize(int w, int h) { screenWidth_ = w; screenHeight_ = h; }
-  // Screen pixels per density-independent pixel (a browser's device pixel ratio;
-  // 1 on a standard desktop screen), so gestures mean the same on every screen.
-  float screenDensity() const { return screenDensity_; }
-  void SetScreenDensity(float d) { screenDensity_ = d > 0 ? d : 1.0f; }
+  // Screen pixels per density-independent pixel (1/160 inch); the front end sets
+  // it from the display. Reaches and thresholds below are in such pixels, so they
+  // stay the same size for the finger whatever the screen and the zoom.
+  float pixelsPerDp() const { return pixelsPerDp_; }
+  void SetPixelsPerDp(float p) { pixelsPerDp_ = p > 0 ? p : 1; }
+  // A press that moves less than this is a tap; touch 0 is the mouse, whose
+  // hand is steadier than a finger.
+  static constexpr float kMouseDragThresholdDp = 6;
+  static constexpr float kTouchDragThresholdDp = 10;
+  float DragThresholdPixels(int touchId) const;
+  // A press outside every part takes the nearest pin within this reach (a
+  // finger is given at least 4 mm, 25 dp).
+  static constexpr float kMousePinReachDp = 22;
+  static constexpr float kTouchPinReachDp = 25.2f;
 
   // ---- input ----
   void PushEvent(InputEvent e) { events_.push_back(std::move(e)); }
@@ -95,8 +105,12 @@ class Runtime {
   // Whether `k` went down this frame; if so, it is taken: later readers in the
   // same frame no longer see it (the topmost panel takes the back key).
   bool TakeKeyDown(Key k);
-  // The world object a press would hit at this screen point (UI excluded).
+  // The world object a press would hit at this screen point (UI excluded): a pin
+  // whose box holds the point; outside every part's body also the nearest pin
+  // within `pinReachPixels`; else the topmost body holding the point.
   Object* HitTestWorld(Vec2 screen) const;
+  Object* HitTestWorld(Vec2 screen, float pinReachPixels) const;
+  float PinReachPixels(int touchId) const;
   // The UI object (button or text input) a press would hit, or null.
   Object* HitTestUi(Vec2 screen) const;
   Object* focusedTextInput() const { return focusedInput_.get(); }
@@ -156,7 +170,7 @@ class Runtime {
   double fixedTime_ = 0;
   float timeScale_ = 1;
   int screenWidth_ = 1920, screenHeight_ = 1080;
-  float screenDensity_ = 1;
+  float pixelsPerDp_ = 1;
 
   std::vector<InputEvent> events_;
   std::vector<Touch> touches_;
@@ -166,9 +180,11 @@ class Runtime {
   struct Press {
     int touchId;
     ObjRef world;  // object being pressed / dragged
-    ObjRef ui;     // UI element pressed
+    ObjRef ui;     // UI element pressed; its behaviours get the press, drags and release too
     bool canvas = false;    // hit nothing: goes to the scene's canvas listeners
     uint8_t modifiers = 0;  // held when it began
+    Vec2 start;             // where it began
+    bool dragging = false;  // moved past the drag threshold
   };
   // Hands `pe` to `call` on every behaviour of every canvas listener.
   template <class Call>

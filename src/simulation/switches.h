@@ -1,7 +1,9 @@
 #pragma once
 // The kinds a person drives or watches: the toggle button, the bare switch and the
-// one-bit monitor. The button and the switch act when their object is pressed, in
-// any editor mode; the monitor shows its input's level as a picture every frame.
+// one-bit monitor. The button and the switch act when their object is tapped, in
+// any editor mode: the flip waits for the release that shows the press was a tap,
+// so dragging a switch moves it without flipping it. The monitor shows its input's
+// level as a picture every frame.
 #include <string>
 #include <vector>
 
@@ -13,7 +15,7 @@ namespace tvx {
 
 class Sprite;
 
-// Outputs 0 flips at every press of the component, and the component's sprite
+// Outputs 0 flips at every tap of the component, and the component's sprite
 // shows On or Off. The level is written only by presses.
 class ToggleButton : public Behaviour {
  public:
@@ -23,16 +25,20 @@ class ToggleButton : public Behaviour {
   std::string Off = "ToggleButton.Off";
 
   void Press();
-  void OnPointerDown(const PointerEvent&) override { Press(); }
+  void OnPointerUp(const PointerEvent& e) override {
+    if (e.tap) Press();
+  }
 };
 
-// Flips the level of the pin hole in Pin at every press of its object.
+// Flips the level of the pin hole in Pin at every tap of its object.
 class SwitchOnOff : public Behaviour {
  public:
   ObjRef Pin;
 
   void Press();
-  void OnPointerDown(const PointerEvent&) override { Press(); }
+  void OnPointerUp(const PointerEvent& e) override {
+    if (e.tap) Press();
+  }
 };
 
 // Shows On while Inputs 0 is high, Off otherwise.

@@ -13,7 +13,9 @@
 #include "workspace/add_button_control.h"
 #include "workspace/component_list_opener.h"
 #include "workspace/dock_manager.h"
+#include "workspace/fit_view.h"
 #include "workspace/generate_component.h"
+#include "workspace/parts_palette.h"
 #include "workspace/pause.h"
 #include "workspace/pinch_zoom.h"
 #include "workspace/zoom.h"
@@ -30,6 +32,7 @@ constexpr float kRoundButton = 110;
 constexpr float kRoundLabelSize = 26;
 constexpr Vec2 kListPanelSize{900, 860};
 constexpr float kEntryHeight = 96;
+constexpr float kSearchRow = 72;
 
 void BuildDock(Scene& scene, Object* canvas, Object* controller) {
   static const char* const kModes[] = {"Edit", "GenerateLine", "Delete"};
@@ -66,10 +69,17 @@ Object* BuildListPanel(Scene& scene, Object* canvas,
                CallOn(holder, &ComponentListOpener::Close), 28);
 
   Object* list = UiBox(scene, "ComponentList", panel, {0.5f, 0}, {0.5f, 0}, {0, 24},
-                       {kListPanelSize.x - 48, kListPanelSize.y - 120});
+                       {kListPanelSize.x - 48, kListPanelSize.y - 120 - kSearchRow});
   auto* scroll = list->Add<UiScrollList>();
   scroll->content = list;
-  for (const auto& [typeName, tmpl] : entries) {
+  AddPartSearch(scene, panel, list, {0, -88}, {kListPanelSize.x - 48, kSearchRow - 12});
+  for (const GroupedListItem& item : InListGroups(entries)) {
+    if (item.title) {
+      AddGroupTitle(scene, list, item.group, kListPanelSize.x - 80);
+      continue;
+    }
+    const std::string& typeName = item.typeName;
+    const Template& tmpl = item.component;
     Object* entry = UiBox(scene, typeName, list, {0.5f, 1}, {0.5f, 1}, {}, {kListPanelSize.x - 80, kEntryHeight});
     entry->Add<GenerateComponent>()->Component = tmpl;
     entry->Add<UiButton>()->onClick = CallOn(entry, &GenerateComponent::Clicked);
@@ -116,12 +126,16 @@ void AddWorkspaceEditor(Scene& scene, const std::vector<std::pair<std::string, T
   };
   rightButton(canvas, "ZoomIn", "Zoom in", "Icon.ZoomIn", 1.5f * step, CallOn(cameraObject, &Zoom::ZoomIn));
   rightButton(canvas, "ZoomOut", "Zoom out", "Icon.ZoomOut", 0.5f * step, CallOn(cameraObject, &Zoom::ZoomOut));
+  cameraObject->Add<FitView>();
+  rightButton(canvas, "FitView", "Fit", "Icon.Fit", 2.5f * step, CallOn(cameraObject, &FitView::Fit));
   Object* pauseControl = scene.CreateObject("PauseControl", canvas);
   pauseControl->Add<Pause>();
   rightButton(pauseControl, "PauseButton", "Pause", "Icon.Pause", -0.5f * step,
               CallOn(pauseControl, &Pause::PauseSimulator));
   rightButton(pauseControl, "ResumeButton", "Run", "Icon.Play", -1.5f * step,
               CallOn(pauseControl, &Pause::ResumeSimulator));
+
+  AddPartsPalette(scene, canvas, componentEntries);
 }
 
 }  // namespace tvx

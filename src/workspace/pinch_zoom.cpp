@@ -72,7 +72,7 @@ void PinchZoomCamera::Update() {
   body.SetWorldPosition(body.WorldPosition() + PinchMidpointOffset(aBefore, bBefore, size));
   // The speed is per density-independent pixel: the same spread of the fingers
   // zooms the same on a dense phone screen as on a desktop monitor.
-  size += (distanceBefore - distance) / runtime().screenDensity() * orthoZoomSpeed;
+  size += (distanceBefore - distance) / runtime().pixelsPerDp() * orthoZoomSpeed;
   size = Clamp(size, minZoom, maxZoom) - 0.001f;
   cam->orthographicSize = size;
   body.SetWorldPosition(body.WorldPosition() - PinchMidpointOffset(a, b, size));

@@ -9,6 +9,8 @@
 #include "simulation/pin_records.h"
 #include "wiring/line_maker_v2.h"
 #include "wiring/editor_mode.h"
+#include "wiring/wire_gesture.h"
+#include "workspace/fit_view.h"
 
 namespace tvx {
 
@@ -22,6 +24,8 @@ void BuildWorkspaceBase(Scene& scene, const ComponentTemplates& /*templates*/) {
   controller->Add<SelectedPins>();
   controller->Add<FromTo>();
   controller->Add<LineMakerV2>();
+  controller->Add<WireCanvasTap>();
+  scene.RegisterCanvasListener(controller);
 
   Object* clock = scene.CreateObject(std::string(kInternalClockName));
   clock->Add<InternalClockV2>();
@@ -29,8 +33,8 @@ void BuildWorkspaceBase(Scene& scene, const ComponentTemplates& /*templates*/) {
 
   Object* camera = scene.CreateObject(std::string(kMainCameraName));
   camera->SetTag("MainCamera");
-  camera->Add<Camera>()->orthographicSize = 15;
-  camera->SetWorldPosition({0, 0, -10});
+  camera->Add<Camera>()->orthographicSize = kStartViewSize;
+  camera->SetWorldPosition({kStartViewCentre.x, kStartViewCentre.y, -10});
 }
 
 }  // namespace tvx

@@ -445,7 +445,7 @@ def scenario_every_kind_can_be_placed(s):
     ui.xdotool("mousemove", WIDTH // 2, HEIGHT // 2)
     ui.xdotool("click", "--repeat", 8, 5)  # the widest view
     time.sleep(0.3)
-    columns, x0, y0, dx, dy = 7, 280, 150, 180, 200
+    columns, x0, y0, dx, dy = 6, 480, 140, 170, 165  # clear of the palette and the dock at the left
     for i, kind in enumerate(KINDS):
         at = (x0 + (i % columns) * dx, y0 + (i // columns) * dy)
         placed = place(ui, kind, at)
@@ -780,12 +780,88 @@ scenario_autosave_survives_kill.projects = {
 }
 
 
+def palette_entry(ui, type_name):
+    """The palette's entry for a kind, scrolled into view."""
+    query = dict(kind="button")
+
+    def look(d):
+        return next((e for e in d["ui"] if "/PaletteList/" in e["path"] and e["path"].endswith("/" + type_name)
+                     and e["kind"] == "button"), None)
+    e = ui.wait_for(look, 10, "the palette entry " + type_name)
+    lst = ui._list_around(e)
+    if lst and ui._overhang(e, lst):
+        query["path"] = e["path"]
+        e = ui.scroll_into_view(e, query)
+    return e
+
+
+def drop_from_palette(ui, type_name, at):
+    """Drags a kind from the palette to window point `at`; returns its new body."""
+    before = len(bodies(ui, type_name))
+    entry = palette_entry(ui, type_name)
+    ui.drag(*App.centre(entry), *at)
+    placed = ui.wait_for(lambda d: len(bodies(ui, type_name)) > before and nearest(bodies(ui, type_name), at), 5,
+                         "a %s dropped from the palette" % type_name)
+    cx, cy = App.centre(placed)
+    expect(abs(cx - at[0]) <= 6 and abs(cy - at[1]) <= 6, "%s dropped at %r, not %r" % (type_name, (cx, cy), at))
+    return placed
+
+
+def drag_wire(ui, src, sp, dst, dp):
+    """Presses a pin and lets go over the other: one wire, no taps."""
+    ui.drag(*App.centre(pin_of(ui, src, sp)), *App.centre(pin_of(ui, dst, dp)))
+    ui.wait_for(lambda d: pin_of(ui, dst, dp)["sprite"] == "Pin.Connected", 5,
+                "the wire %s → %s" % (sp, dp))
+
+
+def scenario_half_adder_by_drags_only(s):
+    """Builds a half adder with drags alone: parts from the palette onto the
+    canvas, wires from pin to pin; then the switches drive the two lamps."""
+    ui = s.ui
+    new_project(ui, "Half adder")
+    actions = 0
+    a = drop_from_palette(ui, "ToggleButton", (520, 330))
+    b = drop_from_palette(ui, "ToggleButton", (520, 570))
+    xor = drop_from_palette(ui, "XOR", (820, 330))
+    carry = drop_from_palette(ui, "AND", (820, 570))
+    sum_lamp = drop_from_palette(ui, "OneBitMonitor", (1120, 330))
+    carry_lamp = drop_from_palette(ui, "OneBitMonitor", (1120, 570))
+    actions += 6
+    ui.click(path="Dock/GenerateLine")
+    actions += 1
+    for src, sp, dst, dp in [(a, "Out", xor, "A"), (b, "Out", xor, "B"), (a, "Out", carry, "A"),
+                             (b, "Out", carry, "B"), (xor, "Y", sum_lamp, "In"), (carry, "Y", carry_lamp, "In")]:
+        drag_wire(ui, src, sp, dst, dp)
+        actions += 1
+    s.shot("half-adder-by-drags.png")
+    # Six parts and six wires in 13 actions; by the list and taps it takes 37
+    # (Edit, +, the entry, a drag into place per part; Wire, two taps per wire).
+    expect(actions == 13, "%d actions" % actions)
+
+    def lamps():
+        return is_on(ui, sum_lamp), is_on(ui, carry_lamp)
+    for on_a, on_b in [(True, False), (True, True), (False, True)]:
+        set_switch(ui, a, on_a)
+        set_switch(ui, b, on_b)
+        want = (on_a != on_b, on_a and on_b)
+        ui.wait_for(lambda d: lamps() == want, 5, "lamps %r with switches %r" % (want, (on_a, on_b)))
+    # Dragging a switch moves it and leaves it as it was.
+    before = is_on(ui, a)
+    x, y, w, h = current(ui, a)["rect"]
+    ui.drag(int(x + w / 2), int(y + h * 0.3), int(x + w / 2), int(y + h * 0.3) - 60)
+    time.sleep(0.3)
+    moved = nearest(bodies(ui, "ToggleButton"), (x + w / 2, y + h / 2 - 60))
+    expect(abs(App.centre(moved)[1] - (y + h / 2 - 60)) <= 8, "the switch did not follow the drag")
+    expect(moved["sprite"].endswith(".On") == before, "dragging the switch flipped it")
+
+
 SCENARIOS = [scenario_build_and_save_a_circuit, scenario_window_close_saves_the_workspace,
              scenario_wheel_zooms_about_the_cursor_and_right_drag_pans, scenario_every_kind_can_be_placed,
              scenario_open_an_example_and_go_home, scenario_reopen_a_project_from_the_recent_list,
              scenario_delete_mode_removes_a_wire_at_its_input_pin, scenario_select_copy_paste_and_undo_with_keys,
              scenario_screenshots_of_every_scene,
-             scenario_saving_goes_to_the_opened_file_and_nothing_is_dropped, scenario_autosave_survives_kill]
+             scenario_saving_goes_to_the_opened_file_and_nothing_is_dropped, scenario_autosave_survives_kill,
+             scenario_half_adder_by_drags_only]
 
 
 def main():

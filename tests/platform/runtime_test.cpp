@@ -654,7 +654,8 @@ TEST_F(RuntimeTest, PressesHitPinsBeforeBodiesAndUiBeforeTheWorld) {
   Steps(1);
   runtime.PushTouchUp(0, px(3, 0));
   Steps(1);
-  EXPECT_EQ(events, (std::vector<std::string>{"pin:down@1", "pin:drag@1", "pin:drag@3", "pin:up"}));
+  // No drag before the pointer moved past the drag threshold.
+  EXPECT_EQ(events, (std::vector<std::string>{"pin:down@1", "pin:drag@3", "pin:up"}));
 
   events.clear();
   runtime.PushTouchDown(0, px(-1.5f, 1));  // body only
@@ -686,8 +687,8 @@ TEST_F(RuntimeTest, PressesHitPinsBeforeBodiesAndUiBeforeTheWorld) {
   Steps(1);
   runtime.PushTouchUp(0, px(8, 0));
   Steps(1);
-  EXPECT_EQ(events, (std::vector<std::string>{"canvas-listener:down@6+shift", "canvas-listener:drag@6",
-                                              "canvas-listener:drag@8", "canvas-listener:up"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"canvas-listener:down@6+shift", "canvas-listener:drag@8",
+                                              "canvas-listener:up"}));
   EXPECT_EQ(runtime.modifiers(), kModShift);
 }
 

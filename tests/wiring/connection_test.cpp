@@ -25,8 +25,11 @@ struct ConnectionCase {
 
 class ConnectionOutcome : public ::testing::TestWithParam<ConnectionCase> {};
 
-TEST_P(ConnectionOutcome, WireLogAndRecords) {
-  const ConnectionCase& c = GetParam();
+// Two taps, or one drag from the first pin released on the second: the same
+// wire, the same records, the same log.
+enum class Gesture { Taps, Drag };
+
+void CheckOutcome(const ConnectionCase& c, Gesture gesture) {
   WiringBench bench;
   bench.Add("0", "AND");
   bench.Add("1", "AND", {6, 0, 0});
@@ -34,7 +37,10 @@ TEST_P(ConnectionOutcome, WireLogAndRecords) {
   const size_t wiresBefore = bench.scene().CountWithTag("Line");
   bench.ClearLogs();
 
-  bench.Connect(c.first, c.second);
+  if (gesture == Gesture::Taps)
+    bench.Connect(c.first, c.second);
+  else
+    bench.DragConnect(c.first, c.second);
 
   EXPECT_EQ(bench.Logs(), c.log);
   EXPECT_EQ(bench.scene().CountWithTag("Line"), wiresBefore + (c.made ? 1 : 0));
@@ -75,9 +81,13 @@ TEST_P(ConnectionOutcome, WireLogAndRecords) {
   EXPECT_FALSE(bench.Hole(in)->Get<PinState>()->pinState);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, ConnectionOutcome,
-    ::testing::Values(
+TEST_P(ConnectionOutcome, WireLogAndRecords) { CheckOutcome(GetParam(), Gesture::Taps); }
+
+class ConnectionOutcomeByDrag : public ::testing::TestWithParam<ConnectionCase> {};
+
+TEST_P(ConnectionOutcomeByDrag, SameAsByTaps) { CheckOutcome(GetParam(), Gesture::Drag); }
+
+const ConnectionCase kConnectionCases[] = {
         ConnectionCase{"OutputThenInput", false, "0/Y", "1/A", "0/Y", "1/A", true, {"1", "Connected!!"}},
         ConnectionCase{"InputThenOutput", false, "1/A", "0/Y", "0/Y", "1/A", true,
                        {"1", "Connected by Second Pin!!", "Connection will be provided by second pin"}},
@@ -90,8 +100,21 @@ INSTANTIATE_TEST_SUITE_P(
         ConnectionCase{"OneOutputTwice", false, "0/Y", "0/Y", "", "", false,
                        {"An output pin could not be connected an other output pin!!!"}},
         ConnectionCase{"OneInputTwice", false, "1/A", "1/A", "", "", false, {"SamePin!!!"}},
-        ConnectionCase{"TwoInputs", false, "1/A", "0/B", "", "", false, {"INPUT pins could not be connected directly!!"}}),
-    [](const ::testing::TestParamInfo<ConnectionCase>& i) { return std::string(i.param.name); });
+        ConnectionCase{"TwoInputs", false, "1/A", "0/B", "", "", false, {"INPUT pins could not be connected directly!!"}}};
+
+std::string CaseName(const ::testing::TestParamInfo<ConnectionCase>& i) { return i.param.name; }
+
+// A drag back to its own pin keeps the pin selected, as a tap does: only pairs of
+// two pins are dragged.
+std::vector<ConnectionCase> TwoPinCases() {
+  std::vector<ConnectionCase> cases;
+  for (const ConnectionCase& c : kConnectionCases)
+    if (std::string(c.first) != c.second) cases.push_back(c);
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, ConnectionOutcome, ::testing::ValuesIn(kConnectionCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Pairs, ConnectionOutcomeByDrag, ::testing::ValuesIn(TwoPinCases()), CaseName);
 
 class ConnectionTest : public ::testing::Test {
  protected:

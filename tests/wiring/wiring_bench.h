@@ -91,6 +91,24 @@ class WiringBench {
     Tap(to);
     if (generation_ == Generation::First) Step();
   }
+  // The same pair wired through the input layer as a user's mouse does it: press
+  // on `from`, drag over two frames, release on `to`.
+  void DragConnect(const std::string& from, const std::string& to) {
+    SetMode("GenerateLine");
+    const Vec2 a = ScreenOf(from), b = ScreenOf(to);
+    Runtime& rt = ws_.runtime();
+    rt.PushTouchDown(0, a);
+    Step();
+    rt.PushTouchMove(0, {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f + 30});
+    Step();
+    rt.PushTouchMove(0, b);
+    Step();
+    rt.PushTouchUp(0, b);
+    Step();
+  }
+  // Where a pin hole is on the screen.
+  Vec2 ScreenOf(const std::string& path) { return MainCamera(scene())->WorldToScreen(Hole(path)->WorldPosition()); }
+  Runtime& runtime() { return ws_.runtime(); }
   void Step(int frames = 1) { ws_.Step(frames); }
 
   LineGeneratorV2& Generator(const std::string& path) { return *Hole(path)->Get<LineGeneratorV2>(); }

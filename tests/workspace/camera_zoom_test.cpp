@@ -49,7 +49,7 @@ TEST_F(CameraTest, TheSameSpreadZoomsTheSameAtEveryDensity) {
     SCOPED_TRACE(density);
     MakeRuntime(services->view());
     Boot();
-    runtime->SetScreenDensity(density);
+    runtime->SetPixelsPerDp(density);
     Steps(1);
     const float d = density;
     FingersDown({{960 - 50 * d, 540}, {960 + 50 * d, 540}}, 10);  // 100 points apart

@@ -62,16 +62,22 @@ TEST_F(DragTest, MoveIsExactlyThePointersMove) {
   EXPECT_EQ(part.WorldPosition(), (Vec3{7, 3, 0}));
 }
 
-// The pointer's world point is taken with the camera of the current frame.
+// The pointer's world point is taken with the camera of the current frame: once
+// the drag is under way, a camera that moves under a still finger carries the
+// part along.
 TEST_F(DragTest, FollowsThePointerWhileTheCameraMoves) {
   Boot();
   Steps(1);
   Object& part = Place({0, 0, 0});
-  runtime->PushTouchDown(0, ScreenOf({0.4f, 0, 0}));
+  const Vec2 grabbed = ScreenOf({0.4f, 0, 0});
+  runtime->PushTouchDown(0, grabbed);
   Steps(1);
+  runtime->PushTouchMove(0, ScreenOf({1.4f, 0, 0}));
+  Steps(1);
+  ASSERT_NEAR(part.WorldPosition().x, 1, 1e-4);
   cameraObject().SetWorldPosition({1, 0, -10});
   Steps(1);
-  EXPECT_NEAR(part.WorldPosition().x, 1, 1e-4);
+  EXPECT_NEAR(part.WorldPosition().x, 2, 1e-4);
   EXPECT_EQ(part.WorldPosition().z, 0);
 }
 

@@ -17,6 +17,7 @@
 #include "app/app_setup.h"
 #include "frontend/fonts.h"
 #include "frontend/input_mapper.h"
+#include "frontend/pointer_feedback.h"
 #include "frontend/selection_overlay.h"
 #include "frontend/ui_renderer.h"
 #include "frontend/view_scale.h"
@@ -79,6 +80,7 @@ void WebApp::Render(const ViewSize& v) {
   const double time = rt->unscaledTime();
   world.Draw(ImGui::GetBackgroundDrawList(), *rt, time);
   DrawSelectionOverlay(ImGui::GetBackgroundDrawList(), *rt);
+  DrawPointerFeedback(ImGui::GetBackgroundDrawList(), *rt, input, fonts);
   UiPointer pointer;
   pointer.pressed = input.pressedUi();
   ui.Draw(ImGui::GetForegroundDrawList(), *rt, pointer, time);
@@ -134,7 +136,8 @@ void WebApp::Frame() {
   last = now;
 
   viewScale.Apply(*rt, v.drawableW, v.drawableH);
-  rt->SetScreenDensity(v.PixelRatio());
+  // A CSS pixel is about a density-independent pixel; dense screens have more.
+  rt->SetPixelsPerDp(v.PixelRatio());
   rt->Step(dt);
   SyncKeyboard();
   KeepReopenPath();
@@ -210,7 +213,7 @@ bool StartWebApp(Runtime& runtime) {
   s.fonts.Load();
 
   runtime.SetScreenSize(s.Sizes().drawableW, s.Sizes().drawableH);
-  runtime.SetScreenDensity(s.Sizes().PixelRatio());
+  runtime.SetPixelsPerDp(s.Sizes().PixelRatio());
   // A page that ended with a project open opens it again.
   PreferenceStore* prefs = runtime.platform().prefs;
   FileSystem* files = runtime.platform().files;

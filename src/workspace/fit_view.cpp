@@ -1,0 +1,83 @@
+#include "workspace/fit_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "names/app_names.h"
+#include "platform/drawing.h"
+#include "platform/object.h"
+#include "platform/runtime.h"
+#include "platform/scene.h"
+#include "workspace/pinch_zoom.h"
+
+namespace tvx {
+
+namespace {
+// Room around the circuit: a share of its size plus a fixed rim, so one part
+// does not fill the screen edge to edge.
+constexpr float kMarginShare = 0.1f;
+constexpr float kMarginRim = 1;
+
+void Extend(const Object& o, std::optional<WorldBounds>& b) {
+  if (!o.activeInHierarchy() || o.destroyPending()) return;
+  if (o.hitLayer != HitLayer::None) {
+    const Vec3 p = o.WorldPosition();
+    const Vec3 s = o.WorldScale();
+    const float hx = o.hitHalfSize.x * std::abs(s.x), hy = o.hitHalfSize.y * std::abs(s.y);
+    const WorldBounds box{{p.x - hx, p.y - hy}, {p.x + hx, p.y + hy}};
+    if (!b) {
+      b = box;
+    } else {
+      b->min = {std::min(b->min.x, box.min.x), std::min(b->min.y, box.min.y)};
+      b->max = {std::max(b->max.x, box.max.x), std::max(b->max.y, box.max.y)};
+    }
+  }
+  for (const Object* c : o.children()) Extend(*c, b);
+}
+}  // namespace
+
+std::optional<WorldBounds> PartBounds(const Object& part) {
+  std::optional<WorldBounds> b;
+  Extend(part, b);
+  return b;
+}
+
+std::optional<WorldBounds> CircuitBounds(const Scene& scene) {
+  std::optional<WorldBounds> b;
+  if (const Object* project = scene.FindWithTag(kProjectTag))
+    for (const Object* part : project->children()) Extend(*part, b);
+  return b;
+}
+
+ViewFrame FrameFor(const WorldBounds& bounds, float aspect, float minZoom, float maxZoom) {
+  const float w = bounds.max.x - bounds.min.x, h = bounds.max.y - bounds.min.y;
+  const float halfHeight = std::max(h * 0.5f, w * 0.5f / (aspect > 0 ? aspect : 1));
+  const float size = halfHeight * (1 + kMarginShare) + kMarginRim;
+  return {{(bounds.min.x + bounds.max.x) * 0.5f, (bounds.min.y + bounds.max.y) * 0.5f},
+          std::clamp(size, minZoom, std::max(minZoom, maxZoom))};
+}
+
+void FitCircuitInView(Scene& scene) {
+  Object* cameraObject = scene.Find(kMainCameraName);
+  Camera* camera = cameraObject ? cameraObject->Get<Camera>() : nullptr;
+  if (camera == nullptr) return;
+  auto* pinch = cameraObject->Get<PinchZoomV2>();
+  const float minZoom = pinch ? pinch->minZoom : 1, maxZoom = pinch ? pinch->maxZoom : 20;
+  const Runtime& rt = scene.runtime();
+  const float aspect = static_cast<float>(rt.screenWidth()) / static_cast<float>(std::max(1, rt.screenHeight()));
+  const std::optional<WorldBounds> bounds = CircuitBounds(scene);
+  const ViewFrame frame = bounds ? FrameFor(*bounds, aspect, minZoom, maxZoom) : ViewFrame{kStartViewCentre};
+  const float z = cameraObject->WorldPosition().z;
+  cameraObject->SetWorldPosition({frame.centre.x, frame.centre.y, z});
+  camera->orthographicSize = frame.size;
+  // The after-frame clamp then holds the camera with the bounds of its new size.
+  if (pinch) pinch->CalculateLevelBounds();
+}
+
+void FitView::Update() {
+  if (runtime().TakeKeyDown(Key::Fit)) Fit();
+}
+
+void FitView::Fit() { FitCircuitInView(scene()); }
+
+}  // namespace tvx

@@ -1,0 +1,47 @@
+#pragma once
+// Finding the circuit again: frames every part of the project (pins included) in
+// the workspace camera, or, with no part, goes back to the start view.
+#include <optional>
+
+#include "platform/behaviour.h"
+#include "platform/math.h"
+
+namespace tvx {
+
+class Object;
+class Scene;
+
+// The camera of a freshly built workspace.
+inline constexpr Vec2 kStartViewCentre{0, 0};
+inline constexpr float kStartViewSize = 15;
+
+// World rectangle, min and max corners.
+struct WorldBounds {
+  Vec2 min, max;
+};
+// The hit boxes of one part and of its pins; none when nothing of it is hit.
+std::optional<WorldBounds> PartBounds(const Object& part);
+// The hit boxes of every part under the project object and of their pins; none
+// without a part.
+std::optional<WorldBounds> CircuitBounds(const Scene& scene);
+
+// Where the camera goes: centre and orthographic size that show `bounds` with a
+// margin on a view `aspect` (width / height) wide, within the zoom limits.
+struct ViewFrame {
+  Vec2 centre;
+  float size = kStartViewSize;
+};
+ViewFrame FrameFor(const WorldBounds& bounds, float aspect, float minZoom, float maxZoom);
+
+// Moves the main camera (its z kept) to frame the circuit, or to the start view.
+void FitCircuitInView(Scene& scene);
+
+// On "Main Camera": the fit key frames the circuit. The "FitView" button calls
+// Fit.
+class FitView : public Behaviour {
+ public:
+  void Update() override;
+  void Fit();
+};
+
+}  // namespace tvx
