@@ -557,7 +557,7 @@ def scenario_select_copy_paste_and_undo_with_keys(s):
     ui.click(path="Dock/Edit")
     time.sleep(0.3)
     # A band from empty canvas around both parts selects them.
-    ui.drag(430, 300, 1000, 620)
+    ui.drag(470, 240, 1000, 620)
     time.sleep(0.4)
     s.shot("selection.png")
     ui.key("ctrl+c")
