@@ -7,6 +7,7 @@
 
 #include "frontend/artwork.h"
 #include "frontend/fonts.h"
+#include "frontend/label_drawing.h"
 #include "frontend/palette.h"
 #include "platform/drawing.h"
 #include "platform/object.h"
@@ -256,6 +257,7 @@ void WorldRenderer::DrawSprite(ImDrawList* dl, const Item& item, const View& v, 
       }
     }
     art::Draw(pen, kind, s->id, a, b, s->tint);
+    DrawComponentLabel(dl, fonts_, *item.object, a, b, v.ppu);
     // The pins of this component: leads into the body, names, clock wedges.
     if (pen.detail == 0) return;
     for (const Object* pinObject : item.object->children()) {
