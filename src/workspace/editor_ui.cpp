@@ -15,6 +15,7 @@
 #include "workspace/dock_manager.h"
 #include "workspace/generate_component.h"
 #include "workspace/pause.h"
+#include "workspace/run_state_view.h"
 #include "workspace/pinch_zoom.h"
 #include "workspace/zoom.h"
 
@@ -122,6 +123,7 @@ void AddWorkspaceEditor(Scene& scene, const std::vector<std::pair<std::string, T
               CallOn(pauseControl, &Pause::PauseSimulator));
   rightButton(pauseControl, "ResumeButton", "Run", "Icon.Play", -1.5f * step,
               CallOn(pauseControl, &Pause::ResumeSimulator));
+  AddRunStateView(scene, canvas, pauseControl);
 }
 
 }  // namespace tvx
