@@ -91,11 +91,12 @@ class Session:
         self.proc = None
         self.ui = App(display, self.dump)
 
-    def start(self, preferences=None):
+    def start(self, preferences=None, environment=None):
         if preferences:  # as an earlier run of the app left them
             with open(os.path.join(self.data, "preferences.json"), "w") as f:
                 json.dump(preferences, f)
         env = dict(os.environ, DISPLAY=self.display, TRONIVEX_DATA_DIR=self.data, TRONIVEX_UI_DUMP=self.dump)
+        env.update(environment or {})  # a build's configuration, e.g. the store page
         env.setdefault("ASAN_OPTIONS", "detect_leaks=0")  # the GL and X libraries keep what they allocate
         self.proc = subprocess.Popen([self.app_path, "--size", "%dx%d" % (WIDTH, HEIGHT)], env=env,
                                      stdout=self.log, stderr=subprocess.STDOUT)
@@ -622,6 +623,9 @@ def scenario_screenshots_of_every_scene(s):
 
 
 scenario_screenshots_of_every_scene.preferences = {"OpenCount": 4}
+# The prompt and the link buttons show only where their pages are configured.
+scenario_screenshots_of_every_scene.environment = {
+    "TRONIVEX_STORE_URL": "https://store.example/tronivex", "TRONIVEX_PRIVACY_URL": "https://tronivex.example/privacy"}
 
 
 def project_text(name, types):
@@ -771,7 +775,7 @@ def main():
                 os.makedirs(os.path.join(session.data, "Projects"), exist_ok=True)
                 with open(os.path.join(session.data, "Projects", project + ".tronivexprj"), "w") as f:
                     f.write(text)
-            session.start(getattr(scenario, "preferences", None))
+            session.start(getattr(scenario, "preferences", None), getattr(scenario, "environment", None))
             try:
                 scenario(session)
                 print("PASS", name)
