@@ -95,7 +95,7 @@ BundledExample TwoBitAdder() {
 BundledExample SrLatch() {
   BundledExample e{"sr-latch.tronivexprj", "SR latch (two NOR gates)", {}, {}};
   e.parts = {
-      {"R", "ToggleButton", -16, 3.5f, "R (reset)"},
+      {"R", "ToggleButton", -16, 4, "R (reset)"},
       {"S", "ToggleButton", -16, -4.5f, "S (set)"},
       {"QGate", "NOR", -3, 4},
       {"NotQGate", "NOR", 5, -4},
