@@ -628,6 +628,34 @@ scenario_screenshots_of_every_scene.environment = {
     "TRONIVEX_STORE_URL": "https://store.example/tronivex", "TRONIVEX_PRIVACY_URL": "https://tronivex.example/privacy"}
 
 
+def scenario_screenshots_of_every_example(s):
+    """A picture of each bundled example as it opens and runs for a few seconds
+    (examples/<file> gives docs/screenshots/examples/<name>.png): each must be
+    clear enough to explain its circuit, every input and output labelled."""
+    ui = s.ui
+    folder = os.path.join(s.screenshots, "examples")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(ROOT, "examples", "index")) as f:
+        index = [l.strip() for l in f.read().split("\n")]
+    entries = []  # (file, name)
+    for i, line in enumerate(index):
+        m = re.match(r"<EXAMPLE(\d+)>$", line)
+        if m:
+            entries.append((index[i + 1], index[index.index("<EXAMPLENAME%s>" % m.group(1)) + 1]))
+    expect(len(entries) >= 9, "the index lists %d examples" % len(entries))
+    for file_name, name in entries:
+        menu_ready(ui)
+        ui.click(path="ExamplesList/Content/ExampleEntry", text=name, settle=True)
+        ui.wait_scene(3, timeout=20)
+        ui.find(path="ProjectName", text=name, timeout=10)
+        time.sleep(3.5)  # counters count, the latch settles
+        ui.xdotool("mousemove", WIDTH - 1, HEIGHT - 1)
+        time.sleep(0.4)
+        ui.screenshot(os.path.join(folder, file_name.replace(".tronivexprj", ".png")))
+        ui.click(path="HomeButton")
+        ui.wait_scene(1, timeout=20)
+
+
 def project_text(name, types):
     """A project file as the writer lays it out, components in a row, no wires."""
     lines = ["<TRONIVEX>", "<PROJECTNAME>", name, "</PROJECTNAME>", "<COMPONENTCOUNT>", str(len(types)),
@@ -746,6 +774,7 @@ SCENARIOS = [scenario_build_and_save_a_circuit, scenario_window_close_saves_the_
              scenario_wheel_zooms_about_the_cursor_and_right_drag_pans, scenario_every_kind_can_be_placed,
              scenario_open_an_example_and_go_home, scenario_reopen_a_project_from_the_recent_list,
              scenario_delete_mode_removes_a_wire_at_its_input_pin, scenario_screenshots_of_every_scene,
+             scenario_screenshots_of_every_example,
              scenario_saving_goes_to_the_opened_file_and_nothing_is_dropped, scenario_autosave_survives_kill]
 
 
