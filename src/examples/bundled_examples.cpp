@@ -66,7 +66,7 @@ BundledExample TwoBitAdder() {
   e.parts = {
       {"A1", "ToggleButton", -13, 7.5f, "A1"},
       {"B1", "ToggleButton", -13, 4, "B1"},
-      {"A0", "ToggleButton", -13, -1.5f, "A0"},
+      {"A0", "ToggleButton", -13, -0.5f, "A0"},
       {"B0", "ToggleButton", -13, -4, "B0"},
       {"CarryIn", "LowConstant", -13, -7.5f, "Carry in"},
       {"Adder1", "OneBitFullAdder", 7, 4, "Bit 1"},
