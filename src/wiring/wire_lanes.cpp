@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <tuple>
 #include <unordered_map>
 
@@ -26,7 +25,8 @@ Axis AxisOf(Vec2 a, Vec2 b) {
 
 // A straight run of one wire on one axis-parallel line.
 struct Run {
-  float line;        // y of a horizontal run, x of a vertical one
+  int axis;          // 0 horizontal, 1 vertical
+  long long line;    // the line's y (horizontal) or x (vertical), in steps of kSame
   float from, to;    // along the line, from < to
   uint64_t net;
   size_t wire, segment;
@@ -34,19 +34,27 @@ struct Run {
 
 long long Key(float v) { return std::llround(static_cast<double>(v) / kSame); }
 
-// Lanes for the runs of one line: runs that overlap, directly or through others,
-// form a cluster; each net of a cluster takes its own lane, in order of the
-// nets' first run along the line.
+// Lanes for the runs of every line: runs of one line that overlap, directly or
+// through others, form a cluster; each net of a cluster takes its own lane, in
+// order of the nets' first run along the line.
 void AssignLanes(std::vector<Run>& runs, float spacing, std::vector<std::vector<float>>& offsets) {
   std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
-    return std::tie(a.from, a.to, a.net, a.wire, a.segment) < std::tie(b.from, b.to, b.net, b.wire, b.segment);
+    return std::tie(a.axis, a.line, a.from, a.to, a.net, a.wire, a.segment) <
+           std::tie(b.axis, b.line, b.from, b.to, b.net, b.wire, b.segment);
   });
+  std::vector<uint64_t> nets;
   size_t begin = 0;
   while (begin < runs.size()) {
     size_t end = begin + 1;
     float reach = runs[begin].to;
-    while (end < runs.size() && runs[end].from < reach - kSame) reach = std::max(reach, runs[end++].to);
-    std::vector<uint64_t> nets;
+    while (end < runs.size() && runs[end].axis == runs[begin].axis && runs[end].line == runs[begin].line &&
+           runs[end].from < reach - kSame)
+      reach = std::max(reach, runs[end++].to);
+    if (end - begin == 1) {  // alone on its stretch of line: stays
+      begin = end;
+      continue;
+    }
+    nets.clear();
     for (size_t k = begin; k < end; ++k)
       if (std::find(nets.begin(), nets.end(), runs[k].net) == nets.end()) nets.push_back(runs[k].net);
     if (nets.size() > 1) {
@@ -63,6 +71,9 @@ void AssignLanes(std::vector<Run>& runs, float spacing, std::vector<std::vector<
 void DirectionsAt(Vec2 p, Vec2 a, Vec2 b, uint8_t& seen) {
   const auto dir = [](Vec2 from, Vec2 to) {
     const float dx = to.x - from.x, dy = to.y - from.y;
+    // Axis-parallel, as nearly every run is: no angle needed.
+    if (std::abs(dy) <= kSame) return dx > 0 ? 0 : 4;
+    if (std::abs(dx) <= kSame) return dy > 0 ? 2 : 6;
     const float angle = std::atan2(dy, dx);
     return static_cast<int>(std::lround(angle / (3.14159265f / 4))) & 7;
   };
@@ -105,7 +116,7 @@ void LayOutWires(const std::vector<LaneWire>& wires, float spacing, WireDrawing&
   // 1. Runs by line, and each segment's offset across its line (0: stays).
   std::vector<std::vector<float>> offsets(wires.size());
   std::vector<std::vector<Axis>> axes(wires.size());
-  std::map<std::pair<int, long long>, std::vector<Run>> lines;
+  std::vector<Run> runs;
   for (size_t w = 0; w < wires.size(); ++w) {
     const std::vector<Vec2>& p = paths[w];
     const size_t segments = p.size() > 1 ? p.size() - 1 : 0;
@@ -115,14 +126,12 @@ void LayOutWires(const std::vector<LaneWire>& wires, float spacing, WireDrawing&
       const Axis axis = AxisOf(p[s], p[s + 1]);
       axes[w][s] = axis;
       if (axis == Axis::Horizontal)
-        lines[{0, Key(p[s].y)}].push_back(
-            {p[s].y, std::min(p[s].x, p[s + 1].x), std::max(p[s].x, p[s + 1].x), wires[w].net, w, s});
+        runs.push_back({0, Key(p[s].y), std::min(p[s].x, p[s + 1].x), std::max(p[s].x, p[s + 1].x), wires[w].net, w, s});
       else if (axis == Axis::Vertical)
-        lines[{1, Key(p[s].x)}].push_back(
-            {p[s].x, std::min(p[s].y, p[s + 1].y), std::max(p[s].y, p[s + 1].y), wires[w].net, w, s});
+        runs.push_back({1, Key(p[s].x), std::min(p[s].y, p[s + 1].y), std::max(p[s].y, p[s + 1].y), wires[w].net, w, s});
     }
   }
-  for (auto& [line, runs] : lines) AssignLanes(runs, spacing, offsets);
+  AssignLanes(runs, spacing, offsets);
 
   // 2. Polylines: every segment moved across by its offset; corners where both
   // neighbours moved meet where the moved lines cross, a pin end stays put.
@@ -173,6 +182,7 @@ void LayOutWires(const std::vector<LaneWire>& wires, float spacing, WireDrawing&
   std::sort(nets.begin(), nets.end());
   for (uint64_t net : nets) {
     const std::vector<size_t>& members = byNet[net];
+    const size_t netStart = out.junctions.size();  // a dot is looked for among its own net's only
     for (size_t w : members) {
       for (const Vec2& candidate : out.polylines[w]) {
         uint8_t seen = 0;
@@ -184,8 +194,8 @@ void LayOutWires(const std::vector<LaneWire>& wires, float spacing, WireDrawing&
         for (uint8_t bits = seen; bits != 0; bits &= static_cast<uint8_t>(bits - 1)) ++count;
         if (count < 3) continue;
         bool known = false;
-        for (size_t j = 0; j < out.junctions.size() && !known; ++j)
-          known = out.junctionNets[j] == net && std::abs(out.junctions[j].x - candidate.x) <= kSame &&
+        for (size_t j = netStart; j < out.junctions.size() && !known; ++j)
+          known = std::abs(out.junctions[j].x - candidate.x) <= kSame &&
                   std::abs(out.junctions[j].y - candidate.y) <= kSame;
         if (!known) {
           out.junctions.push_back(candidate);
