@@ -147,11 +147,11 @@ BundledExample BcdCounter() {
   BundledExample e{"bcd-counter.tronivexprj", "BCD counter on a seven-segment display", {}, {}};
   e.parts = {
       {"Clock0", "PulseGen1Hz", -18, 7.5f, "Clock"},   {"High", "HighConstant", -17.5f, 4.5f},
-      {"FF0", "JKff", -13.5f, 6.5f},          {"Clock1", "PulseGen1Hz", -13.25f, 1.5f},
-      {"FF1", "JKff", -8.5f, 1.5f},           {"Clock2", "PulseGen1Hz", -3.75f, -1.5f},
-      {"FF2", "JKff", 1, -1.5f},              {"Clock3", "PulseGen1Hz", 1.25f, -6.5f},
-      {"FF3", "JKff", 9.5f, -4},              {"Q0Q1", "AND", -3, 4},
-      {"Q0Q1Q2", "AND", 5.5f, 2},             {"Ten", "AND", 14, -7.5f},
+      {"FF0", "JKff", -13.5f, 6.5f, "Bit 0 (1)"},      {"Clock1", "PulseGen1Hz", -13.25f, 1.5f},
+      {"FF1", "JKff", -8.5f, 1.5f, "Bit 1 (2)"},       {"Clock2", "PulseGen1Hz", -3.75f, -1.5f},
+      {"FF2", "JKff", 1, -1.5f, "Bit 2 (4)"},          {"Clock3", "PulseGen1Hz", 1.25f, -6.5f},
+      {"FF3", "JKff", 9.5f, -4, "Bit 3 (8)"},          {"Q0Q1", "AND", -3, 4, "Bits 0, 1"},
+      {"Q0Q1Q2", "AND", 5.5f, 2, "Bits 0, 1, 2"},      {"Ten", "AND", 14, -7.5f, "Ten: reset"},
       {"Decoder", "BCDto7segmentDecoder", 14.5f, 6}, {"Display", "RedSevenSegmentDisplay", 20, 6, "Digit"},
   };
   Fan(e.wires, {"High", "Out"}, {{"FF0", "J"}, {"FF0", "K"}});
