@@ -10,6 +10,7 @@
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "simulation/component_factory.h"
+#include "simulation/component_label.h"
 #include "simulation/pin_records.h"
 #include "wiring/connect.h"
 #include "wiring/destroy_component.h"
@@ -24,7 +25,7 @@ namespace {
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 bool SamePart(const ComponentRecord& a, const ComponentRecord& b) {
-  return a.type == b.type && SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+  return a.type == b.type && SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && a.label == b.label;
 }
 
 bool SameWire(const WireRecord& a, const WireRecord& b) {
@@ -111,7 +112,7 @@ bool CaptureCircuit(const Scene& scene, CircuitSnapshot& out) {
     if (type == nullptr) return (out = CircuitSnapshot{}, false);
     const Vec3 p = c->WorldPosition();
     section.emplace(c, doc.components.size());
-    doc.components.push_back({type->CompoName, p.x, p.y, p.z});
+    doc.components.push_back({type->CompoName, p.x, p.y, p.z, LabelOf(*c)});
     out.components.push_back(c);
   }
   const auto end = [&](Object* hole, std::string& component, std::string& pin) {
@@ -172,7 +173,10 @@ std::vector<Object*> AppendParts(Scene& scene, const ComponentTemplates& templat
   for (size_t i = 0; i < records.size(); ++i) {
     const ComponentRecord& r = records[i];
     Object* c = GenerateCompoNamed(scene, project, templates, created, r.type, r.x, r.y, r.z, std::to_string(base + i));
-    if (c == nullptr) ok = false;
+    if (c == nullptr)
+      ok = false;
+    else
+      SetLabel(*c, r.label);
     made.push_back(c);
   }
   if (!MakeWires(scene, made, wires, 0)) ok = false;
@@ -197,9 +201,11 @@ bool RestoreCircuit(Scene& scene, const ComponentTemplates& templates, const Pro
   if (samePartsAndWires) {
     for (size_t i = 0; i < n; ++i) {
       const ComponentRecord& t = target.components[i];
-      if (!SamePart(cur.components[i], t)) now.components[i]->SetWorldPosition({t.x, t.y, t.z});
+      if (SamePart(cur.components[i], t)) continue;
+      now.components[i]->SetWorldPosition({t.x, t.y, t.z});
+      SetLabel(*now.components[i], t.label);
     }
-    return true;  // nothing but positions was touched
+    return true;  // nothing but positions and labels was touched
   } else {
     // The target keeps some of these parts and wires, in their order, and adds
     // nothing: remove the rest.
@@ -243,8 +249,9 @@ bool RestoreCircuit(Scene& scene, const ComponentTemplates& templates, const Pro
       std::vector<ObjRef> created;
       for (size_t k = n; k < tn; ++k) {
         const ComponentRecord& r = target.components[k];
-        bySection.push_back(
-            GenerateCompoNamed(scene, project, templates, created, r.type, r.x, r.y, r.z, std::to_string(k)));
+        Object* c = GenerateCompoNamed(scene, project, templates, created, r.type, r.x, r.y, r.z, std::to_string(k));
+        if (c != nullptr) SetLabel(*c, r.label);
+        bySection.push_back(c);
       }
       MakeWires(scene, bySection, target.wires, m);
     } else {

@@ -21,6 +21,7 @@
 #include "wiring/editor_mode.h"
 #include "wiring/wiring_access.h"
 #include "workspace/dock_manager.h"
+#include "workspace/label_editor.h"
 #include "workspace/selection.h"
 
 namespace tvx {
@@ -267,7 +268,9 @@ void AddEditing(Scene& scene, const ComponentTemplates& templates) {
   auto* history = historyObject->Add<EditHistory>();
   history->templates = &templates;
   Object* commandsObject = scene.CreateObject(kEditCommandsObjectName);
-  commandsObject->Add<EditCommands>()->templates = &templates;
+  auto* commands = commandsObject->Add<EditCommands>();
+  commands->templates = &templates;
+  commands->extraMenuEntries.emplace_back("Label", [&scene](Object* part) { OpenLabelEditor(scene, part); });
   history->onRestored = [&scene] {
     if (Selection* selection = SelectionOf(scene)) selection->Clear();
   };

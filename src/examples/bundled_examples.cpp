@@ -14,6 +14,7 @@
 #include "components/component_templates.h"
 #include "simulation/catalogue.h"
 #include "simulation/component_factory.h"
+#include "simulation/component_label.h"
 #include "storage/project_component_list.h"
 #include "storage/project_format.h"
 #include "storage/project_paths.h"
@@ -46,8 +47,9 @@ void Fan(std::vector<ExampleWire>& wires, const PinRef& from, std::initializer_l
 BundledExample HalfAdder() {
   BundledExample e{"half-adder.tronivexprj", "Half adder", {}, {}};
   e.parts = {
-      {"A", "ToggleButton", -10, 3.5f}, {"B", "ToggleButton", -10, -3.5f}, {"SumGate", "XOR", 0, 3},
-      {"CarryGate", "AND", 2, -3},      {"Sum", "OneBitMonitor", 10, 3},   {"Carry", "OneBitMonitor", 10, -3},
+      {"A", "ToggleButton", -10, 3.5f, "A"},         {"B", "ToggleButton", -10, -3.5f, "B"},
+      {"SumGate", "XOR", 0, 3, "A xor B"},           {"CarryGate", "AND", 2, -3, "A and B"},
+      {"Sum", "OneBitMonitor", 10, 3, "Sum"},        {"Carry", "OneBitMonitor", 10, -3, "Carry"},
   };
   Fan(e.wires, {"A", "Out"}, {{"SumGate", "A"}, {"CarryGate", "A"}});
   Fan(e.wires, {"B", "Out"}, {{"SumGate", "B"}, {"CarryGate", "B"}});
@@ -57,15 +59,21 @@ BundledExample HalfAdder() {
 }
 
 // A1 A0 + B1 B0 through two full adders; the low bit's adder stands below and
-// left of the high bit's, so its carry rises straight into the carry input.
+// left of the high bit's, so its carry rises straight into the carry input. The
+// lamps read the sum in bit order from the top: carry out, S1, S0.
 BundledExample TwoBitAdder() {
   BundledExample e{"two-bit-adder.tronivexprj", "2-bit ripple-carry adder", {}, {}};
   e.parts = {
-      {"A1", "ToggleButton", -13, 7.5f},     {"B1", "ToggleButton", -13, 4},
-      {"A0", "ToggleButton", -13, -1.5f},    {"B0", "ToggleButton", -13, -4},
-      {"CarryIn", "LowConstant", -13, -7.5f}, {"Adder1", "OneBitFullAdder", 7, 4},
-      {"Adder0", "OneBitFullAdder", -3, -4},  {"S1", "OneBitMonitor", 15, 4.5f},
-      {"CarryOut", "OneBitMonitor", 15, 1},   {"S0", "OneBitMonitor", 15, -3.5f},
+      {"A1", "ToggleButton", -13, 7.5f, "A1"},
+      {"B1", "ToggleButton", -13, 4, "B1"},
+      {"A0", "ToggleButton", -13, -0.5f, "A0"},
+      {"B0", "ToggleButton", -13, -4, "B0"},
+      {"CarryIn", "LowConstant", -13, -7.5f, "Carry in"},
+      {"Adder1", "OneBitFullAdder", 7, 4, "Bit 1"},
+      {"Adder0", "OneBitFullAdder", -3, -4, "Bit 0"},
+      {"S1", "OneBitMonitor", 15, 3, "S1"},
+      {"CarryOut", "OneBitMonitor", 15, 7.5f, "Carry out"},
+      {"S0", "OneBitMonitor", 15, -3.5f, "S0"},
   };
   Fan(e.wires, {"A0", "Out"}, {{"Adder0", "A"}});
   Fan(e.wires, {"B0", "Out"}, {{"Adder0", "B"}});
@@ -80,14 +88,27 @@ BundledExample TwoBitAdder() {
 }
 
 // Two cross-coupled NOR gates: Q = NOR(R, not-Q), not-Q = NOR(S, Q). The not-Q
-// gate stands right of the Q gate, so only one wire has to run back.
+// gate stands right of the Q gate, so only one wire has to run back. Both gates
+// would start from the same levels and flip together for ever; a power-on pulse
+// (NOT of a constant 1, high for the first frames only) resets the latch through
+// an OR with R, so it opens with Q = 0 and not-Q = 1.
 BundledExample SrLatch() {
   BundledExample e{"sr-latch.tronivexprj", "SR latch (two NOR gates)", {}, {}};
   e.parts = {
-      {"R", "ToggleButton", -12, 4.5f}, {"S", "ToggleButton", -12, -4.5f}, {"QGate", "NOR", -3, 4},
-      {"NotQGate", "NOR", 5, -4},       {"Q", "OneBitMonitor", 13, 4},     {"NotQ", "OneBitMonitor", 13, -4},
+      {"R", "ToggleButton", -16, 4, "R (reset)"},
+      {"S", "ToggleButton", -16, -4.5f, "S (set)"},
+      {"QGate", "NOR", -3, 4},
+      {"NotQGate", "NOR", 5, -4},
+      {"Q", "OneBitMonitor", 13, 4, "Q"},
+      {"NotQ", "OneBitMonitor", 13, -4, "not Q"},
+      {"Power", "HighConstant", -19, 8.5f, "Power"},
+      {"PowerOn", "NOT", -13, 8.5f, "Power-on pulse"},
+      {"ResetOr", "OR", -9, 4.5f, "R or power-on"},
   };
-  Fan(e.wires, {"R", "Out"}, {{"QGate", "A"}});
+  Fan(e.wires, {"Power", "Out"}, {{"PowerOn", "A"}});
+  Fan(e.wires, {"PowerOn", "Y"}, {{"ResetOr", "A"}});
+  Fan(e.wires, {"R", "Out"}, {{"ResetOr", "B"}});
+  Fan(e.wires, {"ResetOr", "Y"}, {{"QGate", "A"}});
   Fan(e.wires, {"S", "Out"}, {{"NotQGate", "B"}});
   Fan(e.wires, {"QGate", "Y"}, {{"NotQGate", "A"}, {"Q", "In"}});
   Fan(e.wires, {"NotQGate", "Y"}, {{"QGate", "B"}, {"NotQ", "In"}});
@@ -101,12 +122,12 @@ BundledExample SrLatch() {
 BundledExample JkCounter() {
   BundledExample e{"jk-counter.tronivexprj", "JK binary counter", {}, {}};
   const float x[4] = {-12, -4, 4, 12};
-  e.parts = {{"Clock", "PulseGen1Hz", -18, -2}};
+  e.parts = {{"Clock", "PulseGen1Hz", -18, -2, "Clock"}};
   for (int i = 0; i < 4; ++i) {
     const std::string n = std::to_string(i);
     e.parts.push_back({"High" + n, "HighConstant", x[i] - 4, -7.5f});
-    e.parts.push_back({"FF" + n, "JKff", x[i], -2});
-    e.parts.push_back({"Q" + n, "OneBitMonitor", x[i] + 5, 4});
+    e.parts.push_back({"FF" + n, "JKff", x[i], -2, "Bit " + n});
+    e.parts.push_back({"Q" + n, "OneBitMonitor", x[i] + 5, 4, "Q" + n + " (" + std::to_string(1 << i) + ")"});
   }
   Fan(e.wires, {"Clock", "Out"}, {{"FF0", "Clock"}});
   for (int i = 0; i < 4; ++i) {
@@ -125,13 +146,13 @@ BundledExample JkCounter() {
 BundledExample BcdCounter() {
   BundledExample e{"bcd-counter.tronivexprj", "BCD counter on a seven-segment display", {}, {}};
   e.parts = {
-      {"Clock0", "PulseGen1Hz", -18, 7.5f},   {"High", "HighConstant", -17.5f, 4.5f},
-      {"FF0", "JKff", -13.5f, 6.5f},          {"Clock1", "PulseGen1Hz", -13.25f, 1.5f},
-      {"FF1", "JKff", -8.5f, 1.5f},           {"Clock2", "PulseGen1Hz", -3.75f, -1.5f},
-      {"FF2", "JKff", 1, -1.5f},              {"Clock3", "PulseGen1Hz", 1.25f, -6.5f},
-      {"FF3", "JKff", 9.5f, -4},              {"Q0Q1", "AND", -3, 4},
-      {"Q0Q1Q2", "AND", 5.5f, 2},             {"Ten", "AND", 14, -7.5f},
-      {"Decoder", "BCDto7segmentDecoder", 14.5f, 6}, {"Display", "RedSevenSegmentDisplay", 20, 6},
+      {"Clock0", "PulseGen1Hz", -18, 7.5f, "Clock"},   {"High", "HighConstant", -17.5f, 4.5f},
+      {"FF0", "JKff", -13.5f, 6.5f, "Bit 0 (1)"},      {"Clock1", "PulseGen1Hz", -13.25f, 1.5f},
+      {"FF1", "JKff", -8.5f, 1.5f, "Bit 1 (2)"},       {"Clock2", "PulseGen1Hz", -3.75f, -1.5f},
+      {"FF2", "JKff", 1, -1.5f, "Bit 2 (4)"},          {"Clock3", "PulseGen1Hz", 1.25f, -6.5f},
+      {"FF3", "JKff", 9.5f, -4, "Bit 3 (8)"},          {"Q0Q1", "AND", -3, 4, "Bits 0, 1"},
+      {"Q0Q1Q2", "AND", 5.5f, 2, "Bits 0, 1, 2"},      {"Ten", "AND", 14, -7.5f, "Ten: reset"},
+      {"Decoder", "BCDto7segmentDecoder", 14.5f, 6}, {"Display", "RedSevenSegmentDisplay", 20, 6, "Digit"},
   };
   Fan(e.wires, {"High", "Out"}, {{"FF0", "J"}, {"FF0", "K"}});
   for (int i = 0; i < 4; ++i) {
@@ -155,9 +176,10 @@ BundledExample BcdCounter() {
 BundledExample MuxDemo() {
   BundledExample e{"mux-demo.tronivexprj", "4-to-1 multiplexer", {}, {}};
   e.parts = {
-      {"D0", "ToggleButton", -9, 8},    {"D1", "ToggleButton", -11, 5},  {"D2", "ToggleButton", -13, 2},
-      {"D3", "ToggleButton", -13, -1},  {"S0", "ToggleButton", -13, -5}, {"S1", "ToggleButton", -11, -8},
-      {"Mux", "4X1MUX", 0, 0},          {"Y", "OneBitMonitor", 9, 0},
+      {"D0", "ToggleButton", -9, 8, "D0"},   {"D1", "ToggleButton", -11, 5, "D1"},
+      {"D2", "ToggleButton", -13, 2, "D2"},  {"D3", "ToggleButton", -13, -1, "D3"},
+      {"S0", "ToggleButton", -13, -5, "S0"}, {"S1", "ToggleButton", -11, -8, "S1"},
+      {"Mux", "4X1MUX", 0, 0},               {"Y", "OneBitMonitor", 9, 0, "Y = D(S1 S0)"},
   };
   for (const char* pin : {"D0", "D1", "D2", "D3", "S0", "S1"}) Fan(e.wires, {pin, "Out"}, {{"Mux", pin}});
   Fan(e.wires, {"Mux", "Y"}, {{"Y", "In"}});
@@ -171,15 +193,76 @@ BundledExample MuxDemo() {
 BundledExample LedMatrix() {
   BundledExample e{"led-matrix.tronivexprj", "8x8 LED matrix", {}, {}};
   e.parts = {
-      {"TopRows", "ToggleButton", -8, 6},        {"BottomRows", "ToggleButton", -8, 2},
-      {"LeftColumns", "ToggleButton", -8, -1},   {"MiddleColumns", "HighConstant", -8, -4},
-      {"RightColumns", "ToggleButton", -8, -7},  {"Matrix", "Red8x8LedMatrixDisplay", 6, 0},
+      {"TopRows", "ToggleButton", -8, 6, "Rows 0-3"},
+      {"BottomRows", "ToggleButton", -8, 2, "Rows 4-7"},
+      {"LeftColumns", "ToggleButton", -8, -1, "Columns 0-1"},
+      {"MiddleColumns", "HighConstant", -8, -4, "Columns 2-5"},
+      {"RightColumns", "ToggleButton", -8, -7, "Columns 6-7"},
+      {"Matrix", "Red8x8LedMatrixDisplay", 6, 0, "LED matrix"},
   };
   Fan(e.wires, {"TopRows", "Out"}, {{"Matrix", "R0"}, {"Matrix", "R1"}, {"Matrix", "R2"}, {"Matrix", "R3"}});
   Fan(e.wires, {"BottomRows", "Out"}, {{"Matrix", "R4"}, {"Matrix", "R5"}, {"Matrix", "R6"}, {"Matrix", "R7"}});
   Fan(e.wires, {"LeftColumns", "Out"}, {{"Matrix", "C0"}, {"Matrix", "C1"}});
   Fan(e.wires, {"MiddleColumns", "Out"}, {{"Matrix", "C2"}, {"Matrix", "C3"}, {"Matrix", "C4"}, {"Matrix", "C5"}});
   Fan(e.wires, {"RightColumns", "Out"}, {{"Matrix", "C6"}, {"Matrix", "C7"}});
+  return e;
+}
+
+// A 4-bit ripple counter of T flip-flops (T = 1 from a constant of its own) on
+// a seven-segment display: bit 0 toggles on each rising clock edge, each next bit
+// on the previous one's not-Q. The flip-flops stand in a staircase down to the
+// right, so every Q wire runs above the flip-flops after it to the decoder; the
+// decoder shows 0 to 9 and keeps its digit through 10 to 15.
+BundledExample BinaryCounter() {
+  BundledExample e{"binary-counter.tronivexprj", "4-bit binary counter", {}, {}};
+  e.parts = {{"Clock", "PulseGen1Hz", -19, 4.5f, "Clock"}};
+  for (int i = 0; i < 4; ++i) {
+    const std::string n = std::to_string(i);
+    const float x = -14.0f + 6.0f * static_cast<float>(i), y = 5.0f - 3.0f * static_cast<float>(i);
+    e.parts.push_back({"FF" + n, "Tff", x, y, "Bit " + n + " (" + std::to_string(1 << i) + ")"});
+    e.parts.push_back({"High" + n, "HighConstant", x - 4, y - 3});
+  }
+  e.parts.push_back({"Decoder", "BCDto7segmentDecoder", 12.5f, 6.5f});
+  e.parts.push_back({"Display", "RedSevenSegmentDisplay", 18, 6.5f, "Count"});
+  Fan(e.wires, {"Clock", "Out"}, {{"FF0", "Clock"}});
+  const char* const weights[4] = {"B1", "B2", "B4", "B8"};
+  for (int i = 0; i < 4; ++i) {
+    const std::string n = std::to_string(i), ff = "FF" + n;
+    Fan(e.wires, {"High" + n, "Out"}, {{ff, "T"}});
+    Fan(e.wires, {ff, "Q"}, {{"Decoder", weights[i]}});
+    if (i < 3) Fan(e.wires, {ff, "NotQ"}, {{"FF" + std::to_string(i + 1), "Clock"}});
+  }
+  for (const char* segment : {"a", "b", "c", "d", "e", "f", "g"}) Fan(e.wires, {"Decoder", segment}, {{"Display", segment}});
+  return e;
+}
+
+// A traffic light from a 2-bit counter of JK flip-flops and two gates: the count
+// 0, 1, 2, 3 shows red, red and amber, green, amber, one second each. Red is not
+// bit 1, amber is bit 0, green is bit 1 and not bit 0. (Red comes from a NOT of
+// Q rather than from not-Q: a flip-flop drives not-Q only from its first toggle
+// on, and the light should show red from the start.)
+BundledExample TrafficLight() {
+  BundledExample e{"traffic-light.tronivexprj", "Traffic-light sequencer", {}, {}};
+  e.parts = {
+      {"Clock", "PulseGen1Hz", -18, -3, "Clock"},
+      {"FF0", "JKff", -12, -3, "Bit 0"},
+      {"High0", "HighConstant", -16, -8.5f},
+      {"FF1", "JKff", -3, 3, "Bit 1"},
+      {"High1", "HighConstant", -7, 6.5f},
+      {"RedGate", "NOT", 4, 2.5f, "Not bit 1"},
+      {"GreenGate", "AND", 4, -8, "Bit 1 and not bit 0"},
+      {"Red", "OneBitMonitor", 12, 2.5f, "Red"},
+      {"Amber", "OneBitMonitor", 12, -2.5f, "Amber"},
+      {"Green", "OneBitMonitor", 12, -8, "Green"},
+  };
+  Fan(e.wires, {"Clock", "Out"}, {{"FF0", "Clock"}});
+  Fan(e.wires, {"High0", "Out"}, {{"FF0", "J"}, {"FF0", "K"}});
+  Fan(e.wires, {"High1", "Out"}, {{"FF1", "J"}, {"FF1", "K"}});
+  Fan(e.wires, {"FF0", "NotQ"}, {{"FF1", "Clock"}, {"GreenGate", "B"}});
+  Fan(e.wires, {"FF0", "Q"}, {{"Amber", "In"}});
+  Fan(e.wires, {"FF1", "Q"}, {{"RedGate", "A"}, {"GreenGate", "A"}});
+  Fan(e.wires, {"RedGate", "Y"}, {{"Red", "In"}});
+  Fan(e.wires, {"GreenGate", "Y"}, {{"Green", "In"}});
   return e;
 }
 
@@ -191,8 +274,9 @@ Object* PinHoleOf(Object* component, const std::string& pin) {
 }  // namespace
 
 const std::vector<BundledExample>& BundledExamples() {
-  static const std::vector<BundledExample> examples = {HalfAdder(), TwoBitAdder(), SrLatch(), JkCounter(),
-                                                       BcdCounter(), MuxDemo(),    LedMatrix()};
+  static const std::vector<BundledExample> examples = {HalfAdder(), TwoBitAdder(), SrLatch(),      JkCounter(),
+                                                       BcdCounter(), MuxDemo(),   LedMatrix(),     BinaryCounter(),
+                                                       TrafficLight()};
   return examples;
 }
 
@@ -218,8 +302,10 @@ std::string BuildExampleCircuit(Scene& scene, const ComponentTemplates& template
 
   std::vector<ObjRef> made;
   for (const ExamplePart& part : example.parts) {
-    if (GenerateCompo(scene, templates, made, part.type, part.x, part.y, 0) == nullptr)
-      return "part " + part.role + ": there is no component type " + part.type;
+    Object* c = GenerateCompo(scene, templates, made, part.type, part.x, part.y, 0);
+    if (c == nullptr) return "part " + part.role + ": there is no component type " + part.type;
+    if (const auto why = LabelRefusal(part.label)) return "part " + part.role + ": " + *why;
+    SetLabel(*c, part.label);
   }
   const auto component = [&](const std::string& role) -> Object* {
     const std::optional<int> i = PartIndex(example, role);

@@ -22,6 +22,7 @@ struct ExamplePart {
   std::string role;  // what the part does in this circuit ("A", "Sum", "FF0")
   std::string type;  // catalogue type name
   float x = 0, y = 0;
+  std::string label = {};  // shown beside the part; every input and output has one
 };
 
 struct ExampleWire {
@@ -43,7 +44,7 @@ const BundledExample* FindBundledExample(const std::string& fileName);
 std::optional<int> PartIndex(const BundledExample& example, const std::string& role);
 
 // Builds `example` on a fresh workspace (BuildWorkspaceBase): names the project,
-// places every part through the factory and makes every wire as a user's two taps
+// places every part through the factory (with its label) and makes every wire as a user's two taps
 // on its pins in "GenerateLine" mode do (Connect); the mode is "null" afterwards. Returns why it could
 // not (an unknown type or pin, a refused wire), or an empty text.
 std::string BuildExampleCircuit(Scene& scene, const ComponentTemplates& templates, const BundledExample& example);

@@ -7,6 +7,7 @@
 #include "names/app_names.h"
 #include "platform/object.h"
 #include "platform/scene.h"
+#include "simulation/component_label.h"
 #include "simulation/pin_records.h"
 #include "storage/project_format.h"
 #include "wiring/line.h"
@@ -24,7 +25,8 @@ std::string CircuitText(const Scene& scene) {
     section.emplace(component, std::to_string(i));
     const ComponentName* type = component->Get<ComponentName>();
     const Vec3 p = component->WorldPosition();
-    document.components.push_back({type != nullptr ? type->CompoName : std::string(), p.x, p.y, p.z});
+    document.components.push_back(
+        {type != nullptr ? type->CompoName : std::string(), p.x, p.y, p.z, LabelOf(*component)});
   }
   // A wire end outside the project's components keeps its own name.
   const auto sectionOf = [&](const Object* component) {

@@ -15,14 +15,19 @@ struct GateFrame {
   float x0, y0, x1, y1;  // body, without the bubble
   float cy, H;
   float bubbleR = 0;  // > 0 when negated
+  float tip = 0;      // where the picture ends on the right: the bubble's right edge, or x1
 };
 
 GateFrame FrameOf(Kind k, ImVec2 a, ImVec2 b) {
   GateFrame f{a.x, a.y, b.x, b.y, (a.y + b.y) * 0.5f, b.y - a.y};
   const bool negated = k == Kind::Nand || k == Kind::Nor || k == Kind::Xnor || k == Kind::Not;
+  f.tip = b.x;
   if (negated) {
-    f.bubbleR = std::max(1.5f, 0.1f * std::min(f.H, b.x - a.x));
-    f.x1 -= 2 * f.bubbleR;
+    // The output pin's ring sits on the right edge: the bubble stops short of
+    // it, so the ring never hides it, and a short lead joins the two.
+    f.tip = b.x - 0.15f * (b.x - a.x);
+    f.bubbleR = std::max(1.5f, 0.09f * std::min(f.H, b.x - a.x));
+    f.x1 = f.tip - 2 * f.bubbleR;
   }
   return f;
 }
@@ -213,7 +218,7 @@ ImVec2 LeadEnd(Kind k, ImVec2 a, ImVec2 b, Side side, ImVec2 pin) {
     GateRect(a, b);
     GateFrame f = FrameOf(k, a, b);
     const float y = std::clamp(pin.y, f.y0, f.y1);
-    if (side == Side::Right) return {b.x, m.y};  // the output leaves at the tip or the bubble
+    if (side == Side::Right) return {f.tip, m.y};  // the output leaves at the tip or the bubble
     if (IsOrFamily(k)) return {OrBackX(IsXorFamily(k) ? f.x0 + XorGap(f) : f.x0, f, y), pin.y};
     if (k == Kind::Not || k == Kind::Buffer) return {f.x0, pin.y};
     return {f.x0, pin.y};
@@ -223,7 +228,9 @@ ImVec2 LeadEnd(Kind k, ImVec2 a, ImVec2 b, Side side, ImVec2 pin) {
 }
 
 namespace {
-float LabelPixels(float ppu, float bodyHeight) { return std::min(0.4f * ppu, bodyHeight * 0.16f); }
+// Pin names are drawn at least this large, or not at all.
+constexpr float kSmallestLabel = 9;
+float LabelPixels(float ppu, float bodyHeight) { return std::min(0.5f * ppu, bodyHeight * 0.2f); }
 float LabelGap(float ppu) { return std::max(2.0f, 0.18f * ppu); }
 // "NotQ" is shown as Q with a bar over it.
 std::string_view LabelText(std::string_view name) { return name == "NotQ" ? std::string_view("Q") : name; }
@@ -234,7 +241,7 @@ float PinLabelWidth(const Pen& pen, Kind body, float bodyHeight, std::string_vie
   if (!pen.fonts || pen.detail <= 0 || !ShowsPinLabels(body)) return 0;
   const float px = LabelPixels(ppu, bodyHeight);
   if (IsFlipFlop(body) && name == "Clock") return std::min(0.32f * ppu, bodyHeight * 0.12f) * 1.3f;
-  if (px < 7) return 0;
+  if (px < kSmallestLabel) return 0;
   return LabelGap(ppu) * 1.6f + pen.fonts->Measure(LabelText(name), px).x;
 }
 
@@ -300,7 +307,7 @@ void DrawPinDecor(const Pen& pen, Kind body, ImVec2 a, ImVec2 b, Side side, ImVe
   }
   if (!pen.fonts) return;
   const float px = LabelPixels(ppu, b.y - a.y);
-  if (px < 7) return;
+  if (px < kSmallestLabel) return;
   const bool barred = name == "NotQ";
   std::string_view label = LabelText(name);
   ImVec2 s = pen.fonts->Measure(label, px);

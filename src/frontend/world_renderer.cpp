@@ -7,6 +7,7 @@
 
 #include "frontend/artwork.h"
 #include "frontend/fonts.h"
+#include "frontend/label_drawing.h"
 #include "frontend/palette.h"
 #include "platform/drawing.h"
 #include "platform/object.h"
@@ -128,6 +129,7 @@ void WorldRenderer::Draw(ImDrawList* dl, const Runtime& rt, double time) {
   firstOrder_ = 0;
   const Object* project = scene.FindWithTag("Project");
   for (const Object* root : scene.roots()) Collect(root, 0, 0, 1, 1, view, project);
+  if (view.workspace) lanes_.Update(scene);
   // Wires: every object tagged "Line", wherever it hangs (its points are world points).
   for (const Object* wire : scene.FindAllWithTag("Line")) {
     if (!wire->activeInHierarchy() || wire->destroyPending()) continue;
@@ -161,15 +163,18 @@ void WorldRenderer::Draw(ImDrawList* dl, const Runtime& rt, double time) {
   // Anti-aliased edges triple the triangles; a crowded view goes without them.
   const ImDrawListFlags savedFlags = dl->Flags;
   if (detailCap == 0) dl->Flags &= ~(ImDrawListFlags_AntiAliasedLines | ImDrawListFlags_AntiAliasedFill);
+  bool dotsDrawn = !view.workspace;
   for (const Item& i : items_) {
     if (i.isLine) {
       DrawLine(dl, i, view, glow);
       ++linesDrawn_;
     } else {
+      if (!dotsDrawn) DrawJunctions(dl, view), dotsDrawn = true;  // on the wires, under the parts
       DrawSprite(dl, i, view, detailCap, time);
       ++spritesDrawn_;
     }
   }
+  if (!dotsDrawn) DrawJunctions(dl, view);
   dl->Flags = savedFlags;
 }
 
@@ -256,6 +261,7 @@ void WorldRenderer::DrawSprite(ImDrawList* dl, const Item& item, const View& v, 
       }
     }
     art::Draw(pen, kind, s->id, a, b, s->tint);
+    DrawComponentLabel(dl, fonts_, *item.object, a, b, v.ppu);
     // The pins of this component: leads into the body, names, clock wedges.
     if (pen.detail == 0) return;
     for (const Object* pinObject : item.object->children()) {
@@ -279,10 +285,16 @@ void WorldRenderer::DrawLine(ImDrawList* dl, const Item& item, const View& v, bo
   const auto* l = static_cast<const Polyline*>(item.drawing);
   static ImVector<ImVec2> pts;
   pts.resize(0);
-  for (const Vec3& p : l->points) {
-    ImVec2 s = v.ToScreen(p.x, p.y);
-    if (pts.Size > 0 && std::abs(pts.back().x - s.x) < 0.01f && std::abs(pts.back().y - s.y) < 0.01f) continue;
+  const auto add = [&](float x, float y) {
+    ImVec2 s = v.ToScreen(x, y);
+    if (pts.Size > 0 && std::abs(pts.back().x - s.x) < 0.01f && std::abs(pts.back().y - s.y) < 0.01f) return;
     pts.push_back(s);
+  };
+  // In its lane when the lanes know it, else as routed.
+  if (const std::vector<Vec2>* drawn = lanes_.PointsFor(l)) {
+    for (const Vec2& p : *drawn) add(p.x, p.y);
+  } else {
+    for (const Vec3& p : l->points) add(p.x, p.y);
   }
   if (pts.Size < 2) return;
   const float thick = std::max(1.0f, l->width * v.ppu);
@@ -307,6 +319,16 @@ void WorldRenderer::DrawLine(ImDrawList* dl, const Item& item, const View& v, bo
   if (thick >= 3) {
     const ImU32 joint = start == end ? start : c::Mix(start, end, 0.5f);
     for (int i = 1; i + 1 < pts.Size; ++i) dl->AddCircleFilled(pts[i], thick * 0.5f, joint, 10);
+  }
+}
+
+void WorldRenderer::DrawJunctions(ImDrawList* dl, const View& v) const {
+  for (const WireLaneCache::Dot& dot : lanes_.dots()) {
+    if (!v.Visible(dot.at.x - 1, dot.at.y - 1, dot.at.x + 1, dot.at.y + 1)) continue;
+    const Polyline* l = dot.wire;
+    const float thick = std::max(1.0f, (l != nullptr ? l->width : 0.12f) * v.ppu);
+    const ImU32 colour = l != nullptr ? c::Shown(l->startColor) : c::kWhiteShown;
+    dl->AddCircleFilled(v.ToScreen(dot.at.x, dot.at.y), std::max(3.0f, thick * 1.4f), colour, 16);
   }
 }
 

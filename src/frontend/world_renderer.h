@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "frontend/wire_drawing.h"
+
 struct ImDrawList;
 
 namespace tvx {
@@ -51,9 +53,11 @@ class WorldRenderer {
   void DrawBackdrop(ImDrawList* dl, const View& view) const;
   void DrawSprite(ImDrawList* dl, const Item& item, const View& view, int detailCap, double time) const;
   void DrawLine(ImDrawList* dl, const Item& item, const View& view, bool glow) const;
+  void DrawJunctions(ImDrawList* dl, const View& view) const;
 
   const Fonts& fonts_;
   std::vector<Item> items_;
+  WireLaneCache lanes_;
   uint32_t sequence_ = 0;
   size_t spritesDrawn_ = 0, linesDrawn_ = 0;
   bool mixedOrders_ = false;

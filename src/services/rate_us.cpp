@@ -18,6 +18,10 @@ constexpr int kLoadsPerPrompt = 5;
 void RateUsManager::Awake() {
   Object* panel = Rateuspanel.get();
   if (panel) panel->SetActive(false);
+  // Without a store page to go to, the prompt never asks, nor counts towards asking.
+  if (const RateUsPanel* prompt = panel != nullptr ? panel->Get<RateUsPanel>() : nullptr;
+      prompt != nullptr && prompt->AppLink.empty())
+    return;
   PreferenceStore* prefs = runtime().platform().prefs;
   if (!prefs) {
     Log("No preference store: rating prompt not counted");

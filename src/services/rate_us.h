@@ -1,6 +1,7 @@
 #pragma once
 // The rating prompt: a panel shown on every fifth load of its scene until the user
-// once chooses to rate, and a stand-alone button that opens the store page.
+// once chooses to rate, and a stand-alone button that opens the store page. A
+// prompt without a store page is never shown and its loads are not counted.
 // Preference keys: "OpenCount" (loads since the prompt was last shown or answered)
 // and "isRated" ("Yes" once the user chose to rate).
 #include <string>

@@ -1,6 +1,8 @@
 #include "services/services_setup.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/object.h"
 #include "platform/scene.h"
@@ -67,6 +69,27 @@ void AddRatingPrompt(Scene& scene, Object* canvas, const ServiceSettings& settin
   manager->Add<RateUsManager>()->Rateuspanel = panel;
 }
 
+// A button whose page has no address would do nothing: it is hidden, and the
+// ones left close up towards the right end of the bar.
+void HideUnconfiguredLinks(Object* bar, const ServiceSettings& settings) {
+  const std::pair<const char*, const std::string*> links[] = {{"RateButton", &settings.storeUrl},
+                                                              {"InstagramButton", &settings.instagramUrl},
+                                                              {"TwitterButton", &settings.twitterUrl},
+                                                              {"PrivacyButton", &settings.privacyUrl}};
+  std::vector<Object*> shown;
+  for (const auto& [name, address] : links) {
+    Object* button = bar->FindChild(name);
+    if (button == nullptr) continue;
+    if (address->empty())
+      button->SetActive(false);
+    else
+      shown.push_back(button);
+  }
+  float x = 504;
+  for (auto it = shown.rbegin(); it != shown.rend(); ++it, x -= 168)
+    if (auto* r = (*it)->Get<UiRect>()) r->position.x = x;
+}
+
 void AddLinks(Scene& scene, Object* canvas, const ServiceSettings& settings) {
   // Top right, level with the menu's title.
   Object* bar = UiBox(scene, "LinksBar", canvas, {1, 1}, {1, 1}, {-60, -44}, {4 * 156 + 3 * 12, 52});
@@ -85,6 +108,7 @@ void AddLinks(Scene& scene, Object* canvas, const ServiceSettings& settings) {
   Object* privacy = LinkButton(scene, "PrivacyButton", bar, 504, "Icon.Shield", "Privacy");
   privacy->Add<PrivacyPolicyOpener>()->url = settings.privacyUrl;
   privacy->Get<UiButton>()->onClick = CallOn(privacy, &PrivacyPolicyOpener::OpenUrl);
+  HideUnconfiguredLinks(bar, settings);
 }
 
 void AddVersionLabel(Scene& scene, Object* canvas) {

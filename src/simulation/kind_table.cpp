@@ -80,14 +80,15 @@ void AttachSevenSegment(Object* c, KindPins& p) {
   d->Outputs = std::move(images);
 }
 
-// 64 LEDs in an 8x8 grid right of the input column, row 0 at the top.
+// 64 LEDs in an 8x8 grid right of the input column, row 0 at the top, each row
+// level with its row input (R0..R7 are the upper half of the column).
 void AttachLedMatrix(Object* c, KindPins& p) {
   std::vector<ObjRef> leds;
   leds.reserve(64);
   for (int r = 0; r < 8; ++r)
     for (int col = 0; col < 8; ++col) {
       Object* led = c->scene().CreateObject("Led" + std::to_string(8 * r + col), c);
-      led->SetLocalPosition({-2.75f + static_cast<float>(col), 3.5f - static_cast<float>(r), 0});
+      led->SetLocalPosition({-2.75f + static_cast<float>(col), 7.5f - static_cast<float>(r), 0});
       Sprite* s = led->Add<Sprite>();
       s->id = "Led";
       s->size = {0.8f, 0.8f};

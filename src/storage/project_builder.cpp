@@ -11,6 +11,7 @@
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "simulation/component_factory.h"
+#include "simulation/component_label.h"
 #include "simulation/pin_records.h"
 #include "storage/project_format.h"
 #include "storage/save_project.h"
@@ -132,6 +133,7 @@ bool ProjectBuilder::BuildFromIndex(Scene& scene) {
     const ComponentRecord& c = components[i];
     bySection[i] =
         GenerateCompoNamed(scene, project, *templates, ComponentObj, c.type, c.x, c.y, c.z, std::to_string(i));
+    if (bySection[i] != nullptr && !c.label.empty()) SetLabel(*bySection[i], c.label);
   }
 
   // 12.

@@ -88,6 +88,7 @@ void EmitLines(const ProjectDocument& d, Sink&& sink) {
     numbered("<COMPONENT"sv, i);
     sink("<TYPE>\n"sv), value(c.type), sink("</TYPE>\n"sv);
     position(c.x, c.y, c.z);
+    if (!c.label.empty()) sink("<LABEL>\n"sv), value(c.label), sink("</LABEL>\n"sv);
     numbered("</COMPONENT"sv, i);
   }
   sink("<NODE>\n"sv);
@@ -210,6 +211,9 @@ class PlanReader {
       if (!Float(*section, tags_.posX, {"component", i, "x"}, c.x)) return;
       if (!Float(*section, tags_.posY, {"component", i, "y"}, c.y)) return;
       if (!Float(*section, tags_.posZ, {"component", i, "z"}, c.z)) return;
+      // Optional: a component section without one has no label.
+      if (const auto label = index_.Lookup(*section, tags_.label.start, tags_.label.end))
+        c.label = std::string(index_.View(*label));
       d.components.push_back(std::move(c));
     }
 
@@ -249,6 +253,7 @@ class PlanReader {
           posZ(Of(x, "<POSZ>", "</POSZ>")),
           size(Of(x, "<orthographicSize>", "</orthographicSize>")),
           type(Of(x, "<TYPE>", "</TYPE>")),
+          label(Of(x, "<LABEL>", "</LABEL>")),
           node(Of(x, "<NODE>", "</NODE>")),
           component(Heads(x, "<COMPONENT", "</COMPONENT")),
           from(Heads(x, "<FROM", "</FROM")),
@@ -259,7 +264,7 @@ class PlanReader {
     static HeadPair Heads(const TagIndex& x, std::string_view s, std::string_view e) {
       return {x.PrepareHead(s), x.PrepareHead(e)};
     }
-    Pair name, componentCount, nodeCount, camera, posX, posY, posZ, size, type, node;
+    Pair name, componentCount, nodeCount, camera, posX, posY, posZ, size, type, label, node;
     HeadPair component, from, fromChild, target, targetChild;
   };
 
@@ -324,7 +329,8 @@ namespace {
 
 // The read in one pass, for a text laid out as the writer lays it out: its tags
 // are exactly the layout's, in the layout's order (any number of component
-// sections and wire entries, each numbered in turn from 0), and there is no other
+// sections, each with or without its label, and wire entries, each numbered in
+// turn from 0), and there is no other
 // "<" in it. Text between tags may be anything else: indentation, CR LF, blank
 // lines, text where the layout has no value.
 //
@@ -367,6 +373,10 @@ class LayoutReader {
       if (!Tag("<POSX>") || !Tag("</POSX>") || (read && !Float(c.x))) return false;
       if (!Tag("<POSY>") || !Tag("</POSY>") || (read && !Float(c.y))) return false;
       if (!Tag("<POSZ>") || !Tag("</POSZ>") || (read && !Float(c.z))) return false;
+      if (Tag("<LABEL>")) {
+        if (!Tag("</LABEL>")) return false;
+        if (read) c.label = std::string(Value());
+      }
       if (!Numbered("</COMPONENT", i)) return false;
       if (read) d.components.push_back(std::move(c));
     }

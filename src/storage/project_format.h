@@ -9,14 +9,17 @@
 //   <NODECOUNT> M </NODECOUNT>
 //   <CAMERA> <POSX> x </POSX> <POSY> y </POSY> <POSZ> z </POSZ>
 //            <orthographicSize> size </orthographicSize> </CAMERA>
-//   N times: <COMPONENTi> <TYPE> type </TYPE> <POSX>..<POSY>..<POSZ>.. </COMPONENTi>
+//   N times: <COMPONENTi> <TYPE> type </TYPE> <POSX>..<POSY>..<POSZ>..
+//            [<LABEL> text </LABEL>] </COMPONENTi>
 //   <NODE> <NODECOUNT> M </NODECOUNT>
 //   M times: <FROMj> c </FROMj> <FROMCHILDj> pin </FROMCHILDj>
 //            <TARGETj> c </TARGETj> <TARGETCHILDj> pin </TARGETCHILDj>
 //   </NODE>
 //   </TRONIVEX>
 //
-// 30 + 14 N + 12 M lines. A wire end is a component section number and the name of
+// 30 + 14 N + 12 M lines, and three more per labelled component: the label is
+// written only when it is not empty, so a file without labels is laid out as it
+// always was, and a reader that does not know the tag never looks it up. A wire end is a component section number and the name of
 // a pin object inside that component. Readers do not depend on lines: each value
 // is found by the tag lookup inside its scope (the whole text, the camera section,
 // a component section, the wire section), so CR LF, indentation and blank lines
@@ -25,6 +28,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "storage/number_text.h"
@@ -34,8 +38,14 @@
 namespace tvx {
 
 struct ComponentRecord {
+  // Written out, so a record made without a label ({type, x, y, z}) needs none.
+  ComponentRecord() = default;
+  ComponentRecord(std::string type, float x, float y, float z, std::string label = {})
+      : type(std::move(type)), x(x), y(y), z(z), label(std::move(label)) {}
+
   std::string type;  // catalogue type name
   float x = 0, y = 0, z = 0;
+  std::string label;  // "" when the component has none
 };
 
 struct WireRecord {

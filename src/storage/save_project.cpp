@@ -9,6 +9,7 @@
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
+#include "simulation/component_label.h"
 #include "simulation/pin_records.h"
 #include "storage/project_component_list.h"
 #include "storage/project_format.h"
@@ -35,7 +36,8 @@ bool SameDocument(const ProjectDocument& a, const ProjectDocument& b) {
   for (size_t i = 0; i < a.components.size(); ++i) {
     const ComponentRecord& x = a.components[i];
     const ComponentRecord& y = b.components[i];
-    if (x.type != y.type || !SameBits(x.x, y.x) || !SameBits(x.y, y.y) || !SameBits(x.z, y.z)) return false;
+    if (x.type != y.type || !SameBits(x.x, y.x) || !SameBits(x.y, y.y) || !SameBits(x.z, y.z) || x.label != y.label)
+      return false;
   }
   for (size_t j = 0; j < a.wires.size(); ++j) {
     const WireRecord& x = a.wires[j];
@@ -288,6 +290,7 @@ bool SaveProject::Generate(bool namesRead) {
     c.x = p.x;
     c.y = p.y;
     c.z = p.z;
+    c.label = LabelOf(*component);
   }
   if (namesRead && endNames_.size() == Lines.size()) {
     document.wires.swap(endNames_);  // what is left in endNames_ is overwritten by the next save

@@ -17,6 +17,7 @@
 #include "workspace/generate_component.h"
 #include "workspace/parts_palette.h"
 #include "workspace/pause.h"
+#include "workspace/run_state_view.h"
 #include "workspace/pinch_zoom.h"
 #include "workspace/zoom.h"
 
@@ -134,6 +135,7 @@ void AddWorkspaceEditor(Scene& scene, const std::vector<std::pair<std::string, T
               CallOn(pauseControl, &Pause::PauseSimulator));
   rightButton(pauseControl, "ResumeButton", "Run", "Icon.Play", -1.5f * step,
               CallOn(pauseControl, &Pause::ResumeSimulator));
+  AddRunStateView(scene, canvas, pauseControl);
 
   AddPartsPalette(scene, canvas, componentEntries);
 }

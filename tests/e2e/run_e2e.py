@@ -91,11 +91,12 @@ class Session:
         self.proc = None
         self.ui = App(display, self.dump)
 
-    def start(self, preferences=None):
+    def start(self, preferences=None, environment=None):
         if preferences:  # as an earlier run of the app left them
             with open(os.path.join(self.data, "preferences.json"), "w") as f:
                 json.dump(preferences, f)
         env = dict(os.environ, DISPLAY=self.display, TRONIVEX_DATA_DIR=self.data, TRONIVEX_UI_DUMP=self.dump)
+        env.update(environment or {})  # a build's configuration, e.g. the store page
         env.setdefault("ASAN_OPTIONS", "detect_leaks=0")  # the GL and X libraries keep what they allocate
         self.proc = subprocess.Popen([self.app_path, "--size", "%dx%d" % (WIDTH, HEIGHT)], env=env,
                                      stdout=self.log, stderr=subprocess.STDOUT)
@@ -664,6 +665,37 @@ def scenario_screenshots_of_every_scene(s):
 
 
 scenario_screenshots_of_every_scene.preferences = {"OpenCount": 4}
+# The prompt and the link buttons show only where their pages are configured.
+scenario_screenshots_of_every_scene.environment = {
+    "TRONIVEX_STORE_URL": "https://store.example/tronivex", "TRONIVEX_PRIVACY_URL": "https://tronivex.example/privacy"}
+
+
+def scenario_screenshots_of_every_example(s):
+    """A picture of each bundled example as it opens and runs for a few seconds
+    (examples/<file> gives docs/screenshots/examples/<name>.png): each must be
+    clear enough to explain its circuit, every input and output labelled."""
+    ui = s.ui
+    folder = os.path.join(s.screenshots, "examples")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(ROOT, "examples", "index")) as f:
+        index = [l.strip() for l in f.read().split("\n")]
+    entries = []  # (file, name)
+    for i, line in enumerate(index):
+        m = re.match(r"<EXAMPLE(\d+)>$", line)
+        if m:
+            entries.append((index[i + 1], index[index.index("<EXAMPLENAME%s>" % m.group(1)) + 1]))
+    expect(len(entries) >= 9, "the index lists %d examples" % len(entries))
+    for file_name, name in entries:
+        menu_ready(ui)
+        ui.click(path="ExamplesList/Content/ExampleEntry", text=name, settle=True)
+        ui.wait_scene(3, timeout=20)
+        ui.find(path="ProjectName", text=name, timeout=10)
+        time.sleep(3.5)  # counters count, the latch settles
+        ui.xdotool("mousemove", WIDTH - 1, HEIGHT - 1)
+        time.sleep(0.4)
+        ui.screenshot(os.path.join(folder, file_name.replace(".tronivexprj", ".png")))
+        ui.click(path="HomeButton")
+        ui.wait_scene(1, timeout=20)
 
 
 def project_text(name, types):
@@ -859,7 +891,7 @@ SCENARIOS = [scenario_build_and_save_a_circuit, scenario_window_close_saves_the_
              scenario_wheel_zooms_about_the_cursor_and_right_drag_pans, scenario_every_kind_can_be_placed,
              scenario_open_an_example_and_go_home, scenario_reopen_a_project_from_the_recent_list,
              scenario_delete_mode_removes_a_wire_at_its_input_pin, scenario_select_copy_paste_and_undo_with_keys,
-             scenario_screenshots_of_every_scene,
+             scenario_screenshots_of_every_scene, scenario_screenshots_of_every_example,
              scenario_saving_goes_to_the_opened_file_and_nothing_is_dropped, scenario_autosave_survives_kill,
              scenario_half_adder_by_drags_only]
 
@@ -890,7 +922,7 @@ def main():
                 os.makedirs(os.path.join(session.data, "Projects"), exist_ok=True)
                 with open(os.path.join(session.data, "Projects", project + ".tronivexprj"), "w") as f:
                     f.write(text)
-            session.start(getattr(scenario, "preferences", None))
+            session.start(getattr(scenario, "preferences", None), getattr(scenario, "environment", None))
             try:
                 scenario(session)
                 print("PASS", name)

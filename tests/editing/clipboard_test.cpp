@@ -9,7 +9,10 @@
 
 #include "editing/clipboard_fragment.h"
 #include "editing/editing_fixture.h"
+#include "platform/ui.h"
 #include "platform/ui_notice.h"
+#include "simulation/component_label.h"
+#include "workspace/label_editor.h"
 
 namespace tvx::testing {
 namespace {
@@ -150,6 +153,52 @@ INSTANTIATE_TEST_SUITE_P(
         HostileRow{"HugeCounts", "<COMPONENTCOUNT>2147483647</COMPONENTCOUNT>" + kGood},
         HostileRow{"TooMuchText", kGood + std::string((16u << 20) + 1, ' ')}),
     [](const ::testing::TestParamInfo<HostileRow>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tvx::testing
+
+namespace tvx::testing {
+namespace {
+
+TEST_F(EditingTest, LabelsAreStepsAndTravelWithTheirPartsThroughUndoAndPaste) {
+  Object* a = Place("ToggleButton", -6, 0);
+  Object* lamp = Place("OneBitMonitor", 6, 0);
+  Wire(a, "Out", lamp, "In");
+  const std::string unlabelled = Saved();
+
+  // Named through the part menu's Label entry and its dialog.
+  commands().OpenPartMenu(a, ScreenOf(a));
+  ws.Frames(1);
+  ASSERT_NE(ws.scene().Find("PartMenu.Label"), nullptr);
+  const Rect entry = ScreenRectOf(ws.scene().Find("PartMenu.Label"), ws.runtime());
+  Tap({entry.x + entry.w / 2, entry.y + entry.h / 2});
+  LabelEditor* editor = FindLabelEditor(ws.scene());
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->isOpen());
+  editor->Field->Get<UiText>()->text = "A";
+  editor->Confirm();
+  ws.Frames(2);
+  EXPECT_EQ(LabelOf(*a), "A");
+  const std::string labelled = Saved();
+  ASSERT_NE(labelled, unlabelled);
+
+  Key(Key::Undo);
+  EXPECT_EQ(Saved(), unlabelled) << "a label edit is one step";
+  Key(Key::Redo);
+  EXPECT_EQ(Saved(), labelled);
+
+  // Deleted and brought back: the label comes back too.
+  TapInDeleteMode(Part(0));
+  Key(Key::Undo);
+  EXPECT_EQ(Saved(), labelled);
+
+  // Copied and pasted: the copy carries it.
+  ws.SetMode("Edit");
+  Tap(ScreenOf(Part(0)));
+  Key(Key::Duplicate);
+  ASSERT_EQ(ws.project()->childCount(), 3u);
+  EXPECT_EQ(LabelOf(*Part(2)), "A");
+}
 
 }  // namespace
 }  // namespace tvx::testing

@@ -322,7 +322,17 @@ TEST(BundledExamplesIndex, ListsEveryBundledExampleOfflineAndEachEntryOpensIt) {
     EXPECT_EQ(shown.names[i], bundled[i].projectName);
     EXPECT_EQ(shown.addresses[i], "file://" + dir + "/" + bundled[i].fileName);
 
-    app.Tap(app.Find("ExamplesList")->Get<OnlineExamples>()->Container->child(i + 1));
+    // Scrolled into view first, as a user scrolls to an entry below the fold.
+    Object* list = app.Find("ExamplesList");
+    Object* entry = list->Get<OnlineExamples>()->Container->child(i + 1);
+    auto* scroll = list->Get<UiScrollList>();
+    for (int k = 0; k < 100; ++k) {
+      const Rect view = ScreenRectOf(list, app.rt), at = ScreenRectOf(entry, app.rt);
+      if (at.y >= view.y && at.y + at.h <= view.y + view.h) break;
+      scroll->scroll -= 20;
+      scroll->Layout();
+    }
+    app.Tap(entry);
     ASSERT_EQ(app.rt.sceneIndex(), ExamplesApp::kExampleWorkspace);
     const OpenExample* open = app.Find("OpenExample")->Get<OpenExample>();
     ASSERT_TRUE(app.StepUntil([open] { return open->built(); }));

@@ -1,5 +1,6 @@
 // The main menu's other services: push subscription, banner, version label, link
 // buttons, the settings they read, and what happens without the adapters.
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -83,7 +84,6 @@ TEST_F(MenuServicesTest, LinkButtonsHandTheirAddressesOverUnchanged) {
   const ServiceSettings s = TestSettings();
   const Case cases[] = {
       {"InstagramButton", s.instagramUrl},
-      {"TwitterButton", ""},  // empty address passed on as it is
       {"PrivacyButton", s.privacyUrl},
       {"RateButton", s.storeUrl},
   };
@@ -95,6 +95,68 @@ TEST_F(MenuServicesTest, LinkButtonsHandTheirAddressesOverUnchanged) {
     system.Reset();
     Tap(c.button);
     EXPECT_EQ(system.OpenedUrls(), std::vector<std::string>{c.url});
+  }
+}
+
+// Quiet by default: a link without an address is not shown (the others close up
+// at the right end of the bar), and without a store page the rating prompt never
+// comes up nor counts the loads.
+class QuietServicesTest : public ServicesFixture {
+ protected:
+  void SetUp() override {
+    Register([this](Scene& s) { AddMenuServices(s, settings); });
+  }
+  ServiceSettings settings;
+};
+
+TEST_F(QuietServicesTest, LinksAndPromptWithoutAddressesAreHidden) {
+  const struct {
+    const char* what;
+    ServiceSettings settings;
+    std::vector<std::string> shown;  // link buttons left to right
+  } cases[] = {
+      {"all configured",
+       [] {
+         ServiceSettings s = TestSettings();
+         s.twitterUrl = "https://twitter.example/tronivex";
+         return s;
+       }(),
+       {"RateButton", "InstagramButton", "TwitterButton", "PrivacyButton"}},
+      {"no twitter", TestSettings(), {"RateButton", "InstagramButton", "PrivacyButton"}},
+      {"nothing configured", ServiceSettings{}, {}},
+      {"privacy only",
+       [] {
+         ServiceSettings s;
+         s.privacyUrl = "https://tronivex.example/privacy";
+         return s;
+       }(),
+       {"PrivacyButton"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings = c.settings;
+    prefs.SetInt("OpenCount", 4);  // the next load is the fifth
+    LoadServices();
+    Frames(1);
+    std::vector<std::pair<float, std::string>> shown;
+    for (const char* name : {"RateButton", "InstagramButton", "TwitterButton", "PrivacyButton"}) {
+      Object* button = Find(name);
+      ASSERT_NE(button, nullptr);
+      if (button->activeInHierarchy()) shown.emplace_back(ScreenRectOf(button, rt).x, name);
+    }
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::string> names;
+    for (const auto& [x, name] : shown) names.push_back(name);
+    EXPECT_EQ(names, c.shown);
+    if (!shown.empty()) {
+      // Packed to the right: the last button ends where the bar ends.
+      const Rect bar = ScreenRectOf(Find("LinksBar"), rt);
+      const Rect last = ScreenRectOf(Find(names.back()), rt);
+      EXPECT_NEAR(last.x + last.w, bar.x + bar.w, 0.5f);
+    }
+    const bool store = !settings.storeUrl.empty();
+    EXPECT_EQ(Find("RateUsPanel")->activeSelf(), store);
+    EXPECT_EQ(prefs.GetInt("OpenCount"), store ? 0 : 4);
   }
 }
 

@@ -45,6 +45,7 @@ void ExpectSameDocument(const ProjectDocument& a, const ProjectDocument& b) {
     EXPECT_EQ(a.components[i].x, b.components[i].x) << i;
     EXPECT_EQ(a.components[i].y, b.components[i].y) << i;
     EXPECT_EQ(a.components[i].z, b.components[i].z) << i;
+    EXPECT_EQ(a.components[i].label, b.components[i].label) << i;
   }
   ASSERT_EQ(a.wires.size(), b.wires.size());
   for (size_t j = 0; j < a.wires.size(); ++j) {
@@ -113,6 +114,47 @@ TEST(ProjectRead, LineEndsIndentationBlankLinesAndMarkReadTheSame) {
     const ProjectReadResult r = ReadProjectText(variant);
     ASSERT_TRUE(r.ok()) << r.failure;
     ExpectSameDocument(r.document, d);
+  }
+}
+
+TEST(ProjectLayout, LabelFollowsPositionOnlyWhenThere) {
+  ProjectDocument d = SampleDocument(3, 1);
+  const std::string unlabelled = ProjectText(d);
+  d.components[1].label = "Sum out";
+  const std::string text = ProjectText(d);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 30 + 14 * 3 + 12 + 3);
+  const std::vector<std::string> lines = Lines(text);
+  const size_t component1 = 24 + 14;
+  EXPECT_EQ(lines[component1], "<COMPONENT1>");
+  EXPECT_EQ(lines[component1 + 12], "</POSZ>");
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + component1 + 13, lines.begin() + component1 + 17),
+            (std::vector<std::string>{"<LABEL>", "Sum out", "</LABEL>", "</COMPONENT1>"}));
+  // Taking the label away again gives back the file as it was, byte for byte.
+  d.components[1].label.clear();
+  EXPECT_EQ(ProjectText(d), unlabelled);
+
+  for (const std::string& variant : {text, "\xEF\xBB\xBF" + text}) {
+    const ProjectReadResult r = ReadProjectText(variant);
+    ASSERT_TRUE(r.ok()) << r.failure;
+    d.components[1].label = "Sum out";
+    ExpectSameDocument(r.document, d);
+  }
+}
+
+TEST(ProjectRead, LabelBelongsToItsOwnSection) {
+  // A label written by hand elsewhere in the file (before the component sections,
+  // in the wire section) labels nothing; one inside a section labels that one.
+  ProjectDocument d = SampleDocument(2, 1);
+  d.components[0].label = "In";
+  std::string text = ProjectText(d);
+  text.insert(text.find("<COMPONENT0>"), "<LABEL>\nstray\n</LABEL>\n");
+  text.insert(text.find("<FROM0>"), "<LABEL>\nwire\n</LABEL>\n");
+  for (const ProjectReadResult& r : {ReadProjectText(text), ReadProjectTextByPlan(text)}) {
+    ASSERT_TRUE(r.ok()) << r.failure;
+    ASSERT_EQ(r.document.components.size(), 2u);
+    EXPECT_EQ(r.document.components[0].label, "In");
+    EXPECT_EQ(r.document.components[1].label, "");
+    EXPECT_EQ(r.document.wires[0].fromChild, "Y");
   }
 }
 
@@ -276,8 +318,12 @@ TEST(ProjectRead, OnePassReadEqualsThePlan) {
   named.name = "  spaced \xC2\xA0name\t";
   named.components[1].type = " NOT ";
   named.wires[2].fromChild = "";
+  ProjectDocument labelled = SampleDocument(5, 2);
+  labelled.components[0].label = "A";
+  labelled.components[3].label = "Carry \xC3\xBC" "ber";
   std::vector<std::string> bases = {ProjectText(SampleDocument(0, 0)), ProjectText(SampleDocument(3, 2)),
-                                    ProjectText(SampleDocument(12, 15)), ProjectText(named)};
+                                    ProjectText(SampleDocument(12, 15)), ProjectText(named),
+                                    ProjectText(labelled)};
   std::string crlf;
   for (const std::string& line : Lines(bases[1])) crlf += "  " + line + "\r\n\n";
   bases.push_back(crlf);
@@ -296,7 +342,8 @@ TEST(ProjectRead, OnePassReadEqualsThePlan) {
   const std::vector<std::string> pieces = {"<",         ">",          "<POSX>",     "</POSX>",   "<COMPONENT1>",
                                            "</NODE>",   "<NODE>",     "<FROM0>",    "</FROM1>",  "<NODECOUNT>",
                                            " ",         "\r\n",       "\xC2\xA0",   "x",         "7",
-                                           ".",         "<CAMERA>",   "</TRONIVEX>", "<TYPE>",   "e5"};
+                                           ".",         "<CAMERA>",   "</TRONIVEX>", "<TYPE>",   "e5",
+                                           "<LABEL>",   "</LABEL>"};
   std::mt19937 rng(3);
   for (int round = 0; round < 4000; ++round) {
     std::string t = bases[static_cast<size_t>(round) % bases.size()];
