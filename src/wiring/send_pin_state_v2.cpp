@@ -3,6 +3,8 @@
 #include "platform/drawing.h"
 #include "platform/object.h"
 #include "platform/watched.h"
+#include "simulation/compiled_pass.h"
+#include "simulation/pin_levels.h"
 #include "simulation/pin_records.h"
 #include "wiring/line.h"
 #include "wiring/line_generator_v2.h"
@@ -27,8 +29,8 @@ void SendPinStateV2::Send() {
   if (checkedAt_ == static_cast<uint32_t>(WatchedEdits::count)) {
     // No wire list or wire target was written and nothing was destroyed since the
     // ends were checked: copy the level along them as they are.
-    for (uint8_t k = 0; k < feedCount_; ++k) feeds_[k]->pinState = level;
-    for (PinState* p : moreFeeds_) p->pinState = level;
+    for (uint8_t k = 0; k < feedCount_; ++k) PinLevels::Set(feeds_[k], level);
+    for (uint32_t slot : moreFeeds_) PinLevels::Set(slot, level);
   } else if (!CheckEnds(level, endsChanged)) {
     return;
   }
@@ -40,10 +42,11 @@ void SendPinStateV2::CollectFeeds() {
   moreFeeds_.clear();
   for (const WireEnd& end : ends_) {
     if (!end.targetLive || end.targetState == nullptr) continue;
+    const uint32_t slot = end.targetState->pinState.slot();
     if (feedCount_ < 2)
-      feeds_[feedCount_++] = end.targetState;
+      feeds_[feedCount_++] = slot;
     else
-      moreFeeds_.push_back(end.targetState);
+      moreFeeds_.push_back(slot);
   }
 }
 
@@ -99,13 +102,67 @@ void SendPinStateV2::Colour(bool endsChanged) {
   const bool level = own_->pinState;
   const int8_t shown = level ? 1 : 0;
   if (!endsChanged && colouredLevel_ == shown) return;
-  colouredLevel_ = shown;
+  Recolour(level);
+}
+
+void SendPinStateV2::Recolour(bool level) {
+  colouredLevel_ = level ? 1 : 0;
   const Color colour = level ? colors::kGreen : colors::kWhite;
   for (WireEnd& end : ends_) {
     if (!end.wireLive || end.polyline == nullptr) continue;
     end.polyline->startColor = colour;
     end.polyline->endColor = colour;
   }
+}
+
+namespace {
+// One pin hole of the compiled pass: its level slot, its destinations in the
+// pass's list of slots, and the level its wires show.
+struct TransportRecord {
+  uint32_t source;
+  uint32_t firstFeed, endFeed;
+  int8_t coloured;
+  SendPinStateV2* pass;
+};
+struct CompiledTransport : CompiledPass<TransportRecord> {
+  std::vector<uint32_t> feeds;
+};
+}  // namespace
+
+bool SendPinStateV2::RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
+  static CompiledTransport compiled;
+  if (compiled.Current(list, n)) {
+    uint8_t* levels = PinLevels::data();
+    const uint32_t* feeds = compiled.feeds.data();
+    for (TransportRecord& r : compiled.records) {
+      const uint8_t level = levels[r.source];
+      for (uint32_t k = r.firstFeed; k < r.endFeed; ++k) levels[feeds[k]] = level;
+      // Read again, as Colour does: a wire back to its own source is not ruled out here.
+      const int8_t shown = static_cast<int8_t>(levels[r.source]);
+      if (shown != r.coloured) {
+        r.coloured = shown;
+        r.pass->Recolour(shown != 0);
+      }
+    }
+    return false;
+  }
+  compiled.Begin();
+  compiled.feeds.clear();
+  for (size_t i = 0; i < n; ++i) {
+    auto* t = static_cast<SendPinStateV2*>(list[i]);
+    if (!CompiledTransport::Runs(t)) continue;
+    t->Send();
+    // Compiled only once it has checked its ends against the wiring as it stands.
+    if (t->own_ == nullptr || t->wires_ == nullptr || t->checkedAt_ != static_cast<uint32_t>(WatchedEdits::count))
+      continue;
+    TransportRecord r{t->own_->pinState.slot(), static_cast<uint32_t>(compiled.feeds.size()), 0, t->colouredLevel_, t};
+    for (uint8_t k = 0; k < t->feedCount_; ++k) compiled.feeds.push_back(t->feeds_[k]);
+    compiled.feeds.insert(compiled.feeds.end(), t->moreFeeds_.begin(), t->moreFeeds_.end());
+    r.endFeed = static_cast<uint32_t>(compiled.feeds.size());
+    compiled.records.push_back(r);
+  }
+  compiled.End(list, n);
+  return false;
 }
 
 }  // namespace tvx
