@@ -15,19 +15,28 @@ std::vector<uint8_t>& PinLevels::Store() {
   return *store;
 }
 
+std::vector<uint8_t>& PinLevels::ShownStore() {
+  static auto* store = new std::vector<uint8_t>(2, kNotShown);
+  return *store;
+}
+
 uint32_t PinLevels::Acquire() {
   std::vector<uint8_t>& store = Store();
+  std::vector<uint8_t>& shown = ShownStore();
   std::vector<uint32_t>& free = FreeSlots();
   uint32_t slot;
   if (!free.empty()) {
     slot = free.back();
     free.pop_back();
     store[slot] = 0;
+    shown[slot] = kNotShown;
   } else {
     slot = static_cast<uint32_t>(store.size());
     store.push_back(0);
+    shown.push_back(kNotShown);
   }
   data_ = store.data();
+  shown_ = shown.data();
   return slot;
 }
 

@@ -8,6 +8,10 @@
 // need no test per pin. The array grows as pin holes come; freed slots are reused
 // (a slot is low again when handed out: every pin starts low). One runtime thread
 // owns it, as it owns the scene.
+//
+// Beside each level, the level its pin hole's wires were last coloured by
+// (kNotShown before the first colouring), so that a transport pass finds which
+// wires need new colours without reading the wires.
 #include <cstdint>
 #include <ostream>
 #include <vector>
@@ -24,12 +28,18 @@ class PinLevels {
   static uint8_t* data() { return data_; }
   static bool Get(uint32_t slot) { return data_[slot] != 0; }
   static void Set(uint32_t slot, bool level) { data_[slot] = level ? 1 : 0; }
+  static constexpr uint8_t kNotShown = 0xFF;
+  // Valid until the next Acquire, as data().
+  static uint8_t* shown() { return shown_; }
   static size_t slotsInUse();
 
  private:
   static std::vector<uint8_t>& Store();
+  static std::vector<uint8_t>& ShownStore();
   static inline uint8_t before_[2] = {0, 0};  // slots 0 and 1 until the first pin hole
+  static inline uint8_t shownBefore_[2] = {kNotShown, kNotShown};
   static inline uint8_t* data_ = before_;
+  static inline uint8_t* shown_ = shownBefore_;
 };
 
 // A pin hole's level as a field: reads and assigns as a bool, kept in PinLevels.

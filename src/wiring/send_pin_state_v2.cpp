@@ -100,13 +100,15 @@ void SendPinStateV2::Colour(bool endsChanged) {
   // Colour every wire by the level, read again. Only this pass colours wires, so
   // when the level and the wires are those of the last colouring, they show it.
   const bool level = own_->pinState;
-  const int8_t shown = level ? 1 : 0;
-  if (!endsChanged && colouredLevel_ == shown) return;
+  const uint8_t shown = level ? 1 : 0;
+  if (!endsChanged && shownLevel() == shown) return;
   Recolour(level);
 }
 
+uint8_t& SendPinStateV2::shownLevel() const { return PinLevels::shown()[own_->pinState.slot()]; }
+
 void SendPinStateV2::Recolour(bool level) {
-  colouredLevel_ = level ? 1 : 0;
+  shownLevel() = level ? 1 : 0;
   const Color colour = level ? colors::kGreen : colors::kWhite;
   for (WireEnd& end : ends_) {
     if (!end.wireLive || end.polyline == nullptr) continue;
@@ -116,16 +118,16 @@ void SendPinStateV2::Recolour(bool level) {
 }
 
 namespace {
-// One pin hole of the compiled pass: its level slot, its destinations in the
-// pass's list of slots, and the level its wires show.
+// One pin hole of the compiled pass: its level slot, and its destinations and
+// live wires' pictures as ranges of the pass's flat lists.
 struct TransportRecord {
   uint32_t source;
   uint32_t firstFeed, endFeed;
-  int8_t coloured;
-  SendPinStateV2* pass;
+  uint32_t firstWire, endWire;
 };
 struct CompiledTransport : CompiledPass<TransportRecord> {
   std::vector<uint32_t> feeds;
+  std::vector<Polyline*> wires;
 };
 }  // namespace
 
@@ -133,21 +135,27 @@ bool SendPinStateV2::RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
   static CompiledTransport compiled;
   if (compiled.Current(list, n)) {
     uint8_t* levels = PinLevels::data();
+    uint8_t* shown = PinLevels::shown();
     const uint32_t* feeds = compiled.feeds.data();
-    for (TransportRecord& r : compiled.records) {
+    Polyline* const* wires = compiled.wires.data();
+    for (const TransportRecord& r : compiled.records) {
       const uint8_t level = levels[r.source];
       for (uint32_t k = r.firstFeed; k < r.endFeed; ++k) levels[feeds[k]] = level;
       // Read again, as Colour does: a wire back to its own source is not ruled out here.
-      const int8_t shown = static_cast<int8_t>(levels[r.source]);
-      if (shown != r.coloured) {
-        r.coloured = shown;
-        r.pass->Recolour(shown != 0);
+      const uint8_t now = levels[r.source];
+      if (shown[r.source] == now) continue;
+      shown[r.source] = now;
+      const Color colour = now != 0 ? colors::kGreen : colors::kWhite;
+      for (uint32_t k = r.firstWire; k < r.endWire; ++k) {
+        wires[k]->startColor = colour;
+        wires[k]->endColor = colour;
       }
     }
     return false;
   }
   compiled.Begin();
   compiled.feeds.clear();
+  compiled.wires.clear();
   for (size_t i = 0; i < n; ++i) {
     auto* t = static_cast<SendPinStateV2*>(list[i]);
     if (!CompiledTransport::Runs(t)) continue;
@@ -155,10 +163,16 @@ bool SendPinStateV2::RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
     // Compiled only once it has checked its ends against the wiring as it stands.
     if (t->own_ == nullptr || t->wires_ == nullptr || t->checkedAt_ != static_cast<uint32_t>(WatchedEdits::count))
       continue;
-    TransportRecord r{t->own_->pinState.slot(), static_cast<uint32_t>(compiled.feeds.size()), 0, t->colouredLevel_, t};
+    TransportRecord r{};
+    r.source = t->own_->pinState.slot();
+    r.firstFeed = static_cast<uint32_t>(compiled.feeds.size());
     for (uint8_t k = 0; k < t->feedCount_; ++k) compiled.feeds.push_back(t->feeds_[k]);
     compiled.feeds.insert(compiled.feeds.end(), t->moreFeeds_.begin(), t->moreFeeds_.end());
     r.endFeed = static_cast<uint32_t>(compiled.feeds.size());
+    r.firstWire = static_cast<uint32_t>(compiled.wires.size());
+    for (const WireEnd& end : t->ends_)
+      if (end.wireLive && end.polyline != nullptr) compiled.wires.push_back(end.polyline);
+    r.endWire = static_cast<uint32_t>(compiled.wires.size());
     compiled.records.push_back(r);
   }
   compiled.End(list, n);

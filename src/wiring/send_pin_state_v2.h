@@ -47,6 +47,7 @@ class SendPinStateV2 : public Behaviour {
   void Colour(bool endsChanged);
   // Shows `level` on every live wire and remembers it.
   void Recolour(bool level);
+  uint8_t& shownLevel() const;
   void CollectFeeds();
 
   // What a steady frame reads, first and together in the 32 bytes after the base
@@ -60,8 +61,8 @@ class SendPinStateV2 : public Behaviour {
   PinState* own_ = nullptr;  // on this pin hole
   uint32_t feeds_[2] = {};   // PinLevels slots
   uint32_t checkedAt_ = ~uint32_t{0};
-  int8_t colouredLevel_ = -1;  // the level the wires were last coloured by; -1 none
-  uint8_t feedCount_ = 0;      // live ends, up to two, in feeds_
+  uint8_t feedCount_ = 0;  // live ends, up to two, in feeds_
+  // (The level the wires were last coloured by is PinLevels::shown() at own_'s slot.)
 
   std::vector<uint32_t> moreFeeds_;  // the third live end on
   LineGeneratorV2* wires_ = nullptr;  // on this pin hole
