@@ -118,6 +118,7 @@ void SendPinStateV2::Recolour(bool level) {
 }
 
 namespace {
+constexpr uint32_t kGreenBit = 0x80000000u;
 // One pin hole of the compiled pass: its level slot, and its destinations and
 // live wires' pictures as ranges of the pass's flat lists.
 struct TransportRecord {
@@ -128,6 +129,9 @@ struct TransportRecord {
 struct CompiledTransport : CompiledPass<TransportRecord> {
   std::vector<uint32_t> feeds;
   std::vector<Polyline*> wires;
+  // This frame's pictures to recolour, in pass order; the high bit of each
+  // entry's index says green.
+  std::vector<uint32_t> recolour;
 };
 }  // namespace
 
@@ -138,6 +142,8 @@ bool SendPinStateV2::RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
     uint8_t* shown = PinLevels::shown();
     const uint32_t* feeds = compiled.feeds.data();
     Polyline* const* wires = compiled.wires.data();
+    std::vector<uint32_t>& recolour = compiled.recolour;
+    recolour.clear();
     for (const TransportRecord& r : compiled.records) {
       const uint8_t level = levels[r.source];
       for (uint32_t k = r.firstFeed; k < r.endFeed; ++k) levels[feeds[k]] = level;
@@ -145,11 +151,20 @@ bool SendPinStateV2::RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
       const uint8_t now = levels[r.source];
       if (shown[r.source] == now) continue;
       shown[r.source] = now;
-      const Color colour = now != 0 ? colors::kGreen : colors::kWhite;
-      for (uint32_t k = r.firstWire; k < r.endWire; ++k) {
-        wires[k]->startColor = colour;
-        wires[k]->endColor = colour;
-      }
+      const uint32_t green = now != 0 ? kGreenBit : 0;
+      for (uint32_t k = r.firstWire; k < r.endWire; ++k) recolour.push_back(k | green);
+    }
+    // The pictures apart, after the levels: each is a cache line of its own, so
+    // the next ones are fetched while one is written. Nothing reads a colour
+    // during the pass, so the order of the writes among them is unchanged.
+    constexpr size_t kAhead = 8;
+    const size_t count = recolour.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (i + kAhead < count) __builtin_prefetch(&wires[recolour[i + kAhead] & ~kGreenBit]->startColor, 1);
+      Polyline* p = wires[recolour[i] & ~kGreenBit];
+      const Color colour = (recolour[i] & kGreenBit) != 0 ? colors::kGreen : colors::kWhite;
+      p->startColor = colour;
+      p->endColor = colour;
     }
     return false;
   }
