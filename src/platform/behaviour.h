@@ -2,7 +2,6 @@
 // Base class of every behaviour. A behaviour overrides only the callbacks it needs;
 // the runtime puts it on the list of a callback only when its class overrides it,
 // so objects pay nothing for callbacks they do not have.
-#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -170,7 +169,7 @@ constexpr uint32_t CallbackMask() {
 // same contract as the loop below): kinds compiled into flat passes do.
 template <class T>
 concept RunsOwnUpdates = requires(const std::vector<Behaviour*>& list, size_t n) {
-  { T::RunUpdates(list, n) } -> std::same_as<bool>;
+  T::RunUpdates(list, n);
 };
 
 template <class T>
