@@ -9,6 +9,8 @@
 //   BM_SimulationPart  only component updates and transport, as the frame calls them
 //   BM_FrameByClass    the Update pass class by class (counters: ns per component
 //                      spent in each class's list)
+//   BM_EditFrame       a wire removed or made on the running circuit, and the frame after
+//   BM_QuietFrame      BM_Frame with the source stopped and every level settled
 //   BM_Save            numbering, wire walk, formatting and the atomic write
 //
 // Counters: ns_per_component (per frame), x_floor (that over the floor's figure of
@@ -33,7 +35,9 @@
 #include "simulation/gates.h"
 #include "wiring/send_pin_state_v2.h"
 #include "simulation/switches.h"
+#include "wiring/connect.h"
 #include "wiring/line.h"
+#include "wiring/line_generator_v2.h"
 #include "wiring/pin_sprite_controller.h"
 #include "alloc_counter.h"
 #include "resident_memory.h"
@@ -71,6 +75,9 @@ Loaded& LoadedOf(size_t n) {
   if (!c.workspace->Load()) std::abort();
   for (int i = 0; i < 3; ++i) c.workspace->runtime().Step(kFrame);  // start everything
   c.bytes = ResidentBytes() - before;
+  // Until the source's waves reach the last row (at most 2,000 rows in: 1M stays
+  // partly quiet), so that steady frames change as many levels as they will.
+  for (size_t i = 0; i < std::min<size_t>(n / kRowWidth + 4, 2000); ++i) c.workspace->runtime().Step(kFrame);
   Object* project = c.workspace->runtime().scene().FindWithTag("Project");
   for (Object* comp : project->children()) {
     c.components.push_back(comp->behaviours()[1].get());  // the kind's, after the body sprite
@@ -96,6 +103,24 @@ void TimedFrames(benchmark::State& state, size_t n, Fn frame) {
   for (auto _ : state) frame();
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   Report(state, n, took.count(), tvx::bench::AllocationCount() - before);
+}
+
+// Share of the components whose output changed in the last frame, counted
+// outside the timed frames.
+double ChangedShare(Loaded& c) {
+  Object* project = c.workspace->runtime().scene().FindWithTag("Project");
+  auto levels = [&] {
+    std::vector<uint8_t> out;
+    for (Object* comp : project->children())
+      out.push_back(comp->FindChild("Y")->FindChild("PinHole")->Get<PinState>()->pinState ? 1 : 0);
+    return out;
+  };
+  const std::vector<uint8_t> before = levels();
+  c.workspace->runtime().Step(kFrame);
+  const std::vector<uint8_t> after = levels();
+  size_t changed = 0;
+  for (size_t k = 0; k < before.size(); ++k) changed += before[k] != after[k] ? 1 : 0;
+  return static_cast<double>(changed) / static_cast<double>(before.size());
 }
 
 void BM_FlatArrayFloor(benchmark::State& state) {
@@ -129,6 +154,7 @@ void BM_Frame(benchmark::State& state) {
   const size_t n = static_cast<size_t>(state.range(0));
   Loaded& c = LoadedOf(n);
   Runtime& runtime = c.workspace->runtime();
+  state.counters["changed_share"] = ChangedShare(c);
   const uint64_t editsBefore = WatchedEdits::count;
   TimedFrames(state, n, [&] { runtime.Step(kFrame); });
   state.counters["bytes_per_component"] = static_cast<double>(c.bytes) / static_cast<double>(n);
@@ -137,13 +163,53 @@ void BM_Frame(benchmark::State& state) {
       static_cast<double>(WatchedEdits::count - editsBefore) / static_cast<double>(state.iterations());
 }
 
+// The classes of the circuit's own kinds and the transport, in frame order.
+std::vector<TypeId> SimulationClasses(Scene& scene) {
+  const TypeId kinds[] = {TypeOf<SendPinStateV2>(), TypeOf<XOR>(), TypeOf<NotGate>(), TypeOf<AndGate>(),
+                          TypeOf<ToggleButton>()};
+  std::vector<TypeId> classes;
+  scene.ForEachUpdateList([&](TypeId type, const std::vector<Behaviour*>&) {
+    for (TypeId k : kinds)
+      if (k == type) classes.push_back(type);
+  });
+  return classes;
+}
+
 void BM_SimulationPart(benchmark::State& state) {
   const size_t n = static_cast<size_t>(state.range(0));
   Loaded& c = LoadedOf(n);
+  Scene& scene = c.workspace->runtime().scene();
+  const std::vector<TypeId> classes = SimulationClasses(scene);
   TimedFrames(state, n, [&] {
-    for (Behaviour* b : c.components) b->Update();
-    for (Behaviour* t : c.transports) t->Update();
+    for (TypeId type : classes) scene.RunUpdateListOf(type);
   });
+}
+
+// One edit on the running circuit and the frame after it, twice per iteration:
+// a wire in the middle of the circuit removed, then made again (the wire removal
+// and Connect a user's taps run), each followed by one Runtime::Step. Reported per
+// edit and frame; compare with BM_Frame of the same size.
+void BM_EditFrame(benchmark::State& state) {
+  const size_t n = static_cast<size_t>(state.range(0));
+  Loaded& c = LoadedOf(n);
+  Runtime& runtime = c.workspace->runtime();
+  Scene& scene = runtime.scene();
+  Object* source = scene.FindPath(std::to_string(n / 2) + "/Y/PinHole");
+  auto* wires = source != nullptr ? source->Get<LineGeneratorV2>() : nullptr;
+  if (wires == nullptr || wires->Targets.value().empty()) {
+    state.SkipWithError("no wire in the middle of the circuit");
+    return;
+  }
+  Object* target = wires->Targets.value().back().get()->Get<Line>()->TargetPos.get();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    wires->DeleteLineToDestroyComponent(static_cast<int>(wires->Targets.value().size()) - 1);
+    runtime.Step(kFrame);
+    if (!Connect(scene, source, target).connected()) state.SkipWithError("could not wire again");
+    runtime.Step(kFrame);
+  }
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  state.counters["ms_per_edit_and_frame"] = took.count() * 1e3 / static_cast<double>(state.iterations()) / 2;
 }
 
 // The frame's Update pass split by class: ns per component for each class's list,
@@ -158,18 +224,19 @@ void BM_FrameByClass(benchmark::State& state) {
       {TypeOf<ToggleButton>(), "source"}};
   struct Timed {
     const char* name;
-    const std::vector<Behaviour*>* items;
+    TypeId type;
     double seconds = 0;
   };
   std::vector<Timed> lists;
-  c.workspace->runtime().scene().ForEachUpdateList([&](TypeId type, const std::vector<Behaviour*>& items) {
+  Scene& scene = c.workspace->runtime().scene();
+  scene.ForEachUpdateList([&](TypeId type, const std::vector<Behaviour*>&) {
     auto name = names.find(type);
-    lists.push_back({name != names.end() ? name->second : "other", &items});
+    lists.push_back({name != names.end() ? name->second : "other", type});
   });
   for (auto _ : state) {
     for (Timed& t : lists) {
       const auto start = std::chrono::steady_clock::now();
-      for (Behaviour* b : *t.items) b->Update();
+      scene.RunUpdateListOf(t.type);
       t.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
   }
@@ -177,6 +244,26 @@ void BM_FrameByClass(benchmark::State& state) {
   for (const Timed& t : lists) perClass[t.name] += t.seconds;
   for (const auto& [name, seconds] : perClass)
     state.counters[name] = seconds * 1e9 / static_cast<double>(state.iterations()) / static_cast<double>(n);
+}
+
+// BM_Frame on the same circuit with its source stopped (the wire that feeds it
+// back removed) once every level has settled: no output changes. Runs last for
+// its size: the circuit stays stopped.
+void BM_QuietFrame(benchmark::State& state) {
+  const size_t n = static_cast<size_t>(state.range(0));
+  Loaded& c = LoadedOf(n);
+  Runtime& runtime = c.workspace->runtime();
+  Scene& scene = runtime.scene();
+  Object* sourceIn = scene.FindPath("0/A/PinHole");
+  auto* wires = scene.FindPath("0/Y/PinHole")->Get<LineGeneratorV2>();
+  for (size_t k = 0; k < wires->Targets.value().size(); ++k)
+    if (wires->Targets.value()[k].get()->Get<Line>()->TargetPos.get() == sourceIn) {
+      wires->DeleteLineToDestroyComponent(static_cast<int>(k));  // the source's wire to itself
+      for (size_t i = 0; i < n / kRowWidth + 4; ++i) runtime.Step(kFrame);
+      break;
+    }
+  state.counters["changed_share"] = ChangedShare(c);
+  TimedFrames(state, n, [&] { runtime.Step(kFrame); });
 }
 
 void BM_Save(benchmark::State& state) {
@@ -201,7 +288,11 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_Frame", BM_Frame)->Arg(n)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_SimulationPart", BM_SimulationPart)->Arg(n)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_FrameByClass", BM_FrameByClass)->Arg(n)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_EditFrame", BM_EditFrame)->Arg(n)->Unit(benchmark::kMillisecond);
+
     benchmark::RegisterBenchmark("BM_Save", BM_Save)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(slow);
+    if (n <= 100'000)  // settling takes a frame per row
+      benchmark::RegisterBenchmark("BM_QuietFrame", BM_QuietFrame)->Arg(n)->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -49,6 +49,28 @@ enum CallbackBits : uint32_t {
 
 class Behaviour;
 
+// Counts every change of whether a behaviour runs (an object's activeInHierarchy,
+// a behaviour's enabled): passes that keep lists of the running behaviours of a
+// class rebuild them when it moves.
+struct ActivityEdits {
+  static inline uint64_t count = 0;
+};
+
+// Behaviour::enabled: reads and assigns as a bool, and counts its changes.
+class EnabledFlag {
+ public:
+  EnabledFlag(bool on) : on_(on) {}  // NOLINT: initialised like the plain field
+  EnabledFlag& operator=(bool on) {
+    if (on != on_) ++ActivityEdits::count;
+    on_ = on;
+    return *this;
+  }
+  operator bool() const { return on_; }  // NOLINT: reads as the plain field
+
+ private:
+  bool on_;
+};
+
 namespace detail {
 // Runs the Update of every behaviour in list[0, n) that is started, active and
 // enabled, all of one class T: a direct call, no virtual dispatch per behaviour.
@@ -112,7 +134,7 @@ class Behaviour {
   bool active_ = true;  // mirrors the object's activeInHierarchy, so frame passes stay in the behaviour
 
  public:
-  bool enabled = true;
+  EnabledFlag enabled = true;
 
   bool activeAndEnabled() const { return active_ && enabled; }
   // Start has run (or the class has none): frame callbacks may run.
@@ -147,8 +169,16 @@ constexpr uint32_t CallbackMask() {
   return m;
 }
 
+// A class may run its whole list itself (a static RunUpdates(list, n) with the
+// same contract as the loop below): kinds compiled into flat passes do.
+template <class T>
+concept RunsOwnUpdates = requires(const std::vector<Behaviour*>& list, size_t n) {
+  T::RunUpdates(list, n);
+};
+
 template <class T>
 bool RunUpdatesOf(const std::vector<Behaviour*>& list, size_t n) {
+  if constexpr (RunsOwnUpdates<T>) return T::RunUpdates(list, n);
   // Indexed: an Update may add behaviours of this class, which may move the list.
   bool sleepy = false;
   for (size_t i = 0; i < n; ++i) {

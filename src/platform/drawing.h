@@ -32,12 +32,14 @@ class Sprite : public Behaviour {
   int sortingOrder = 0;
 };
 
-// A line through world points, coloured from start to end.
+// A line through world points, coloured from start to end. The colours come
+// first: a running circuit rewrites them on every level change, and there they
+// share the record's first cache line with its base.
 class Polyline : public Behaviour {
  public:
-  std::vector<Vec3> points;
   Color startColor = colors::kWhite;
   Color endColor = colors::kWhite;
+  std::vector<Vec3> points;
   float width = 0.15f;
   int sortingOrder = 0;
   void SetPositionCount(size_t n) { points.resize(n); }

@@ -159,6 +159,7 @@ void Object::RefreshActiveInHierarchy(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  ++ActivityEdits::count;
   for (auto& b : behaviours_) b->active_ = now;
   for (Object* c : children_) c->RefreshActiveInHierarchy(now);
 }

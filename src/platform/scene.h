@@ -76,6 +76,14 @@ class Scene {
   void ForEachUpdateList(Fn fn) const {
     for (const auto& list : updates_) fn(list->type, list->items);
   }
+  // Runs one class's awake list as the Update pass would (benchmarks time a part
+  // of the frame with it); false when the class has none.
+  bool RunUpdateListOf(TypeId type) {
+    auto it = updateListOf_.find(type);
+    if (it == updateListOf_.end()) return false;
+    it->second->run(it->second->items, it->second->items.size());
+    return true;
+  }
 
   // Frame phases, run by the runtime.
   void FlushAwake();

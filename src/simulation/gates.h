@@ -6,6 +6,8 @@
 
 #include "platform/behaviour.h"
 #include "platform/object_ref.h"
+#include "simulation/compiled_pass.h"
+#include "simulation/pin_levels.h"
 #include "simulation/pin_slots.h"
 
 namespace tvx {
@@ -22,12 +24,47 @@ inline bool Same(bool a) { return a; }
 }  // namespace gate_fn
 
 // The pin lists of these kinds are Watched, so a steady frame reads only the
-// front of the behaviour (see WatchedPins) and the pins' levels.
+// front of the behaviour (see WatchedPins) and the pins' levels. Each class's
+// list runs compiled (CompiledPass): one record of level slots per gate, in list
+// order, evaluated in one loop over PinLevels.
+
+// The level slots of one compiled gate: inputs, then the output.
+template <size_t NI>
+struct GateRecord {
+  uint32_t in[NI > 0 ? NI : 1];
+  uint32_t out;
+};
+
+// Runs the list of gate class G (a behaviour with WatchedPins<NI, 1> pins_ and a
+// static Eval over the input levels) through its compiled records when they
+// stand, else behaviour by behaviour, making them afresh.
+template <class G, size_t NI>
+bool RunGateList(CompiledPass<GateRecord<NI>>& pass, const std::vector<Behaviour*>& list, size_t n) {
+  if (pass.Current(list, n)) {
+    uint8_t* levels = PinLevels::data();
+    for (const GateRecord<NI>& r : pass.records) levels[r.out] = G::Eval(levels, r);
+    return false;
+  }
+  pass.Begin();
+  for (size_t i = 0; i < n; ++i) {
+    auto* g = static_cast<G*>(list[i]);
+    if (!CompiledPass<GateRecord<NI>>::Runs(g)) continue;
+    g->G::Update();
+    if (!g->pins_.ok()) continue;
+    GateRecord<NI> r{};
+    for (size_t k = 0; k < NI; ++k) r.in[k] = g->pins_.inSlot(k);
+    r.out = g->pins_.outSlot(0);
+    pass.records.push_back(r);
+  }
+  pass.End(list, n);
+  return false;
+}
 
 // Inputs 0 and 1 → Outputs 0.
 template <bool (*Fn)(bool, bool)>
 class TwoInputGate : public Behaviour {
   WatchedPins<2, 1> pins_;  // first: read every frame
+  friend bool RunGateList<TwoInputGate, 2>(CompiledPass<GateRecord<2>>&, const std::vector<Behaviour*>&, size_t);
 
  public:
   Watched<std::vector<ObjRef>> Inputs;
@@ -36,12 +73,20 @@ class TwoInputGate : public Behaviour {
     if (!pins_.Sync(object(), Inputs, Outputs)) return;
     pins_.SetOut(0, Fn(pins_.In(0), pins_.In(1)));
   }
+  static uint8_t Eval(const uint8_t* levels, const GateRecord<2>& r) {
+    return Fn(levels[r.in[0]] != 0, levels[r.in[1]] != 0) ? 1 : 0;
+  }
+  static bool RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
+    static CompiledPass<GateRecord<2>> pass;
+    return RunGateList<TwoInputGate, 2>(pass, list, n);
+  }
 };
 
 // Inputs 0 → Outputs 0.
 template <bool (*Fn)(bool)>
 class OneInputGate : public Behaviour {
   WatchedPins<1, 1> pins_;  // first: read every frame
+  friend bool RunGateList<OneInputGate, 1>(CompiledPass<GateRecord<1>>&, const std::vector<Behaviour*>&, size_t);
 
  public:
   Watched<std::vector<ObjRef>> Inputs;
@@ -49,6 +94,11 @@ class OneInputGate : public Behaviour {
   void Update() override {
     if (!pins_.Sync(object(), Inputs, Outputs)) return;
     pins_.SetOut(0, Fn(pins_.In(0)));
+  }
+  static uint8_t Eval(const uint8_t* levels, const GateRecord<1>& r) { return Fn(levels[r.in[0]] != 0) ? 1 : 0; }
+  static bool RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
+    static CompiledPass<GateRecord<1>> pass;
+    return RunGateList<OneInputGate, 1>(pass, list, n);
   }
 };
 
@@ -81,12 +131,18 @@ class TwoInputFieldGate : public Behaviour {
 template <bool Level>
 class ConstantSource : public Behaviour {
   WatchedPins<0, 1> pins_;  // first: read every frame
+  friend bool RunGateList<ConstantSource, 0>(CompiledPass<GateRecord<0>>&, const std::vector<Behaviour*>&, size_t);
 
  public:
   Watched<std::vector<ObjRef>> Outputs;
   void Update() override {
     if (!pins_.Sync(object(), none_, Outputs)) return;
     pins_.SetOut(0, Level);
+  }
+  static uint8_t Eval(const uint8_t*, const GateRecord<0>&) { return Level ? 1 : 0; }
+  static bool RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
+    static CompiledPass<GateRecord<0>> pass;
+    return RunGateList<ConstantSource, 0>(pass, list, n);
   }
 
  private:

@@ -9,13 +9,15 @@
 #include "platform/behaviour.h"
 #include "platform/object_ref.h"
 #include "platform/watched.h"
+#include "simulation/pin_levels.h"
 
 namespace tvx {
 
-// The level of a pin hole; true = high. Every pin starts low.
+// The level of a pin hole; true = high. Every pin starts low. The level itself
+// lives in PinLevels (pinState reads and assigns as a bool).
 class PinState : public Behaviour {
  public:
-  bool pinState = false;
+  PinLevel pinState;
 };
 
 // Direction of a pin hole, and whether a wire ends at it (inputs only).

@@ -93,7 +93,7 @@ class BoundPins {
 // BoundPins for kinds whose pin lists are Watched: while no watched field has
 // been written and no object destroyed since the last bind (WatchedEdits), the
 // lists and every pin they name are as they were, so a frame reads the levels
-// through plain pointers held at the front of this record and nothing else.
+// through the level slots held at the front of this record and nothing else.
 // Otherwise it binds as BoundPins does (again when the lengths changed) and
 // takes the pointers afresh: a pin outside the component that has gone reads
 // as absent, as it would through its handle.
@@ -106,21 +106,29 @@ class WatchedPins {
     // The count moves by a few per frame and is compared every frame, so its low
     // 32 bits never come round to an old value unseen.
     ok_ = slots_.Sync(owner, ins.value(), outs.value());
-    for (size_t i = 0; i < NI; ++i) in_[i] = slots_.in[i].get();
-    for (size_t i = 0; i < NO; ++i) out_[i] = slots_.out[i].get();
+    for (size_t i = 0; i < NI; ++i) {
+      const PinState* p = slots_.in[i].get();
+      in_[i] = p != nullptr ? p->pinState.slot() : PinLevels::kLow;
+    }
+    for (size_t i = 0; i < NO; ++i) {
+      const PinState* p = slots_.out[i].get();
+      out_[i] = p != nullptr ? p->pinState.slot() : PinLevels::kSink;
+    }
     boundAt_ = now;
     return ok_;
   }
-  bool In(size_t i) const { return in_[i] != nullptr && in_[i]->pinState; }
-  void SetOut(size_t i, bool level) const {
-    if (out_[i] != nullptr) out_[i]->pinState = level;
-  }
+  bool ok() const { return ok_; }  // as the last Sync returned
+  bool In(size_t i) const { return PinLevels::Get(in_[i]); }
+  void SetOut(size_t i, bool level) const { PinLevels::Set(out_[i], level); }
+  // The level slots as bound by the last Sync (absent pins read low, take writes).
+  uint32_t inSlot(size_t i) const { return in_[i]; }
+  uint32_t outSlot(size_t i) const { return out_[i]; }
 
  private:
   uint32_t boundAt_ = ~uint32_t{0};
   bool ok_ = false;
-  PinState* in_[NI > 0 ? NI : 1] = {};
-  PinState* out_[NO > 0 ? NO : 1] = {};
+  uint32_t in_[NI > 0 ? NI : 1] = {};  // PinLevels slots
+  uint32_t out_[NO > 0 ? NO : 1] = {};
   BoundPins<NI, NO> slots_;  // read only when binding
 };
 

@@ -3,6 +3,8 @@
 #include "platform/drawing.h"
 #include "platform/object.h"
 #include "platform/watched.h"
+#include "simulation/compiled_pass.h"
+#include "simulation/pin_levels.h"
 #include "simulation/pin_records.h"
 #include "wiring/line.h"
 #include "wiring/line_generator_v2.h"
@@ -27,8 +29,8 @@ void SendPinStateV2::Send() {
   if (checkedAt_ == static_cast<uint32_t>(WatchedEdits::count)) {
     // No wire list or wire target was written and nothing was destroyed since the
     // ends were checked: copy the level along them as they are.
-    for (uint8_t k = 0; k < feedCount_; ++k) feeds_[k]->pinState = level;
-    for (PinState* p : moreFeeds_) p->pinState = level;
+    for (uint8_t k = 0; k < feedCount_; ++k) PinLevels::Set(feeds_[k], level);
+    for (uint32_t slot : moreFeeds_) PinLevels::Set(slot, level);
   } else if (!CheckEnds(level, endsChanged)) {
     return;
   }
@@ -40,10 +42,11 @@ void SendPinStateV2::CollectFeeds() {
   moreFeeds_.clear();
   for (const WireEnd& end : ends_) {
     if (!end.targetLive || end.targetState == nullptr) continue;
+    const uint32_t slot = end.targetState->pinState.slot();
     if (feedCount_ < 2)
-      feeds_[feedCount_++] = end.targetState;
+      feeds_[feedCount_++] = slot;
     else
-      moreFeeds_.push_back(end.targetState);
+      moreFeeds_.push_back(slot);
   }
 }
 
@@ -97,15 +100,98 @@ void SendPinStateV2::Colour(bool endsChanged) {
   // Colour every wire by the level, read again. Only this pass colours wires, so
   // when the level and the wires are those of the last colouring, they show it.
   const bool level = own_->pinState;
-  const int8_t shown = level ? 1 : 0;
-  if (!endsChanged && colouredLevel_ == shown) return;
-  colouredLevel_ = shown;
+  const uint8_t shown = level ? 1 : 0;
+  if (!endsChanged && shownLevel() == shown) return;
+  Recolour(level);
+}
+
+uint8_t& SendPinStateV2::shownLevel() const { return PinLevels::shown()[own_->pinState.slot()]; }
+
+void SendPinStateV2::Recolour(bool level) {
+  shownLevel() = level ? 1 : 0;
   const Color colour = level ? colors::kGreen : colors::kWhite;
   for (WireEnd& end : ends_) {
     if (!end.wireLive || end.polyline == nullptr) continue;
     end.polyline->startColor = colour;
     end.polyline->endColor = colour;
   }
+}
+
+namespace {
+constexpr uint32_t kGreenBit = 0x80000000u;
+// One pin hole of the compiled pass: its level slot, and its destinations and
+// live wires' pictures as ranges of the pass's flat lists.
+struct TransportRecord {
+  uint32_t source;
+  uint32_t firstFeed, endFeed;
+  uint32_t firstWire, endWire;
+};
+struct CompiledTransport : CompiledPass<TransportRecord> {
+  std::vector<uint32_t> feeds;
+  std::vector<Polyline*> wires;
+  // This frame's pictures to recolour, in pass order; the high bit of each
+  // entry's index says green.
+  std::vector<uint32_t> recolour;
+};
+}  // namespace
+
+bool SendPinStateV2::RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
+  static CompiledTransport compiled;
+  if (compiled.Current(list, n)) {
+    uint8_t* levels = PinLevels::data();
+    uint8_t* shown = PinLevels::shown();
+    const uint32_t* feeds = compiled.feeds.data();
+    Polyline* const* wires = compiled.wires.data();
+    std::vector<uint32_t>& recolour = compiled.recolour;
+    recolour.clear();
+    for (const TransportRecord& r : compiled.records) {
+      const uint8_t level = levels[r.source];
+      for (uint32_t k = r.firstFeed; k < r.endFeed; ++k) levels[feeds[k]] = level;
+      // Read again, as Colour does: a wire back to its own source is not ruled out here.
+      const uint8_t now = levels[r.source];
+      if (shown[r.source] == now) continue;
+      shown[r.source] = now;
+      const uint32_t green = now != 0 ? kGreenBit : 0;
+      for (uint32_t k = r.firstWire; k < r.endWire; ++k) recolour.push_back(k | green);
+    }
+    // The pictures apart, after the levels: each is a cache line of its own, so
+    // the next ones are fetched while one is written. Nothing reads a colour
+    // during the pass, so the order of the writes among them is unchanged.
+    constexpr size_t kAhead = 8;
+    const size_t count = recolour.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (i + kAhead < count) __builtin_prefetch(&wires[recolour[i + kAhead] & ~kGreenBit]->startColor, 1);
+      Polyline* p = wires[recolour[i] & ~kGreenBit];
+      const Color colour = (recolour[i] & kGreenBit) != 0 ? colors::kGreen : colors::kWhite;
+      p->startColor = colour;
+      p->endColor = colour;
+    }
+    return false;
+  }
+  compiled.Begin();
+  compiled.feeds.clear();
+  compiled.wires.clear();
+  for (size_t i = 0; i < n; ++i) {
+    auto* t = static_cast<SendPinStateV2*>(list[i]);
+    if (!CompiledTransport::Runs(t)) continue;
+    t->Send();
+    // Compiled only once it has checked its ends against the wiring as it stands.
+    if (t->own_ == nullptr || t->wires_ == nullptr || t->checkedAt_ != static_cast<uint32_t>(WatchedEdits::count))
+      continue;
+    TransportRecord r{};
+    r.source = t->own_->pinState.slot();
+    r.firstFeed = static_cast<uint32_t>(compiled.feeds.size());
+    for (uint8_t k = 0; k < t->feedCount_; ++k) compiled.feeds.push_back(t->feeds_[k]);
+    compiled.feeds.insert(compiled.feeds.end(), t->moreFeeds_.begin(), t->moreFeeds_.end());
+    r.endFeed = static_cast<uint32_t>(compiled.feeds.size());
+    r.firstWire = static_cast<uint32_t>(compiled.wires.size());
+    for (const WireEnd& end : t->ends_)
+      if (end.wireLive && end.polyline != nullptr) compiled.wires.push_back(end.polyline);
+    r.endWire = static_cast<uint32_t>(compiled.wires.size());
+    compiled.records.push_back(r);
+  }
+  compiled.End(list, n);
+  return false;
 }
 
 }  // namespace tvx

@@ -2,6 +2,11 @@
 // The transport pass of a pin hole: every frame it copies its own level to the
 // input pin hole at the end of each of its wires, then colours each wire green
 // (high) or white (low). A pin hole without wires does nothing, not even recolour.
+//
+// The class's list runs compiled (CompiledPass): while the wiring stands, the
+// pass is one loop over (source, destinations) slots in PinLevels, in list
+// order, recolouring a pin hole's wires only when its level differs from the
+// one they show.
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +26,7 @@ class SendPinStateV2 : public Behaviour {
   void Update() override { Send(); }
   // One transport pass for this pin hole.
   void Send();
+  static bool RunUpdates(const std::vector<Behaviour*>& list, size_t n);
 
  private:
   // What one entry of Targets resolved to, re-resolved whenever the handle in
@@ -39,6 +45,9 @@ class SendPinStateV2 : public Behaviour {
   // `level` along them; false when there are no wires.
   bool CheckEnds(bool level, bool& endsChanged);
   void Colour(bool endsChanged);
+  // Shows `level` on every live wire and remembers it.
+  void Recolour(bool level);
+  uint8_t& shownLevel() const;
   void CollectFeeds();
 
   // What a steady frame reads, first and together in the 32 bytes after the base
@@ -50,15 +59,15 @@ class SendPinStateV2 : public Behaviour {
   // are still right. (The count moves by a few per frame at most and is compared
   // every frame, so the low bits cannot come round to an old value unseen.)
   PinState* own_ = nullptr;  // on this pin hole
-  PinState* feeds_[2] = {};
+  uint32_t feeds_[2] = {};   // PinLevels slots
   uint32_t checkedAt_ = ~uint32_t{0};
-  int8_t colouredLevel_ = -1;  // the level the wires were last coloured by; -1 none
-  uint8_t feedCount_ = 0;      // live ends, up to two, in feeds_
+  uint8_t feedCount_ = 0;  // live ends, up to two, in feeds_
+  // (The level the wires were last coloured by is PinLevels::shown() at own_'s slot.)
 
-  std::vector<PinState*> moreFeeds_;  // the third live end on
+  std::vector<uint32_t> moreFeeds_;  // the third live end on
   LineGeneratorV2* wires_ = nullptr;  // on this pin hole
   std::vector<WireEnd> ends_;
-  uint64_t padding_ = 0;  // to 128 bytes with 64-bit pointers: see above
+  uint64_t padding_[2] = {};  // to 128 bytes with 64-bit pointers: see above
 };
 
 }  // namespace tvx

@@ -195,7 +195,7 @@ TEST_F(AppFlow, CreateBuildSaveByTheBackKeyAndFindItFirstInTheMenu) {
   TapScreen(ScreenOf(lamp->FindChild("In")->FindChild("PinHole")));
   EXPECT_EQ(scene().CountWithTag("Line"), 1u);
   // Grabbing the toggle to move it pressed it once; each press flips it, in any mode.
-  auto level = [](Object* component, const char* pin) {
+  auto level = [](Object* component, const char* pin) -> bool {
     return component->FindChild(pin)->FindChild("PinHole")->Get<PinState>()->pinState;
   };
   const bool before = level(toggle, "Out");
