@@ -8,14 +8,28 @@
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
+#include "probing/timing_panel.h"
 #include "probing/vcd_writer.h"
 #include "simulation/pin_records.h"
 
 namespace tvx {
 
 std::string SignalName(const Object& component, const Object& pin) {
-  // One place for the name, so a part's label can stand in for its number.
-  return component.name() + "/" + pin.name();
+  // One place for the name, so a part's label can stand in for its number. The
+  // number is the part's place in the project, as its file and tronivex-sim
+  // count it (a part placed since the load is still named by its kind).
+  std::string number = component.name();
+  if (const Object* project = component.parent(); project != nullptr && project->tag() == kProjectTag) {
+    size_t i = 0;
+    for (const Object* c : project->children()) {
+      if (c == &component) {
+        number = std::to_string(i);
+        break;
+      }
+      if (!c->destroyPending()) ++i;
+    }
+  }
+  return number + "/" + pin.name();
 }
 
 char ProbedSignal::Level() const {
@@ -143,6 +157,7 @@ Probes* ProbesOf(const Scene& scene) {
 void AddProbes(Scene& scene) {
   Object* o = scene.CreateObject(kProbesObjectName);
   o->Add<Probes>();
+  AddTimingPanel(scene);
   Object* commandsObject = scene.Find(kEditCommandsObjectName);
   EditCommands* commands = commandsObject != nullptr ? commandsObject->Get<EditCommands>() : nullptr;
   if (commands == nullptr) return;

@@ -79,7 +79,7 @@ class Probes : public Behaviour {
 };
 
 Probes* ProbesOf(const Scene& scene);
-// Adds the probes and their part-menu entry ("Probe") to a workspace scene.
+// Adds the probes, their panel and their part-menu entry ("Probe") to a workspace scene.
 void AddProbes(Scene& scene);
 
 }  // namespace tvx

@@ -21,12 +21,32 @@ float LevelY(char level, float top, float bottom) {
   return (top + bottom) / 2;  // unknown: a line in the middle
 }
 
+double WindowEnd(const Probes& probes, const DiagramView& view) {
+  const std::vector<FrameMark>& frames = probes.frames();
+  return view.end.value_or(frames.empty() ? probes.origin() : frames.back().time);
+}
+
+double CursorTime(double start, const DiagramView& view, float x) {
+  return start + static_cast<double>(x) / static_cast<double>(view.width) * view.span;
+}
+
 }  // namespace
+
+std::string DiagramReadout(const Probes& probes, const DiagramView& view) {
+  if (!view.cursorX || view.width <= 0) return "";
+  const double end = WindowEnd(probes, view);
+  const double time = CursorTime(end - view.span, view, std::clamp(*view.cursorX, 0.0f, view.width));
+  char text[64];
+  std::snprintf(text, sizeof text, "t = %.3f s", time - probes.origin());
+  std::string readout = text;
+  for (const ProbedSignal& s : probes.signals()) readout += "  " + s.name + "=" + s.LevelAt(time);
+  return readout;
+}
 
 DiagramRecords BuildTimingDiagram(const Probes& probes, const DiagramView& view) {
   DiagramRecords r;
   const std::vector<FrameMark>& frames = probes.frames();
-  r.end = view.end.value_or(frames.empty() ? probes.origin() : frames.back().time);
+  r.end = WindowEnd(probes, view);
   r.start = r.end - view.span;
   const float w = view.width;
 
@@ -80,16 +100,10 @@ DiagramRecords BuildTimingDiagram(const Probes& probes, const DiagramView& view)
   }
 
   if (view.cursorX) {
-    const float x = std::clamp(*view.cursorX, 0.0f, w);
-    r.cursorX = x;
-    r.cursorTime = r.start + static_cast<double>(x) / static_cast<double>(w) * view.span;
-    char text[64];
-    std::snprintf(text, sizeof text, "t = %.3f s", r.cursorTime - probes.origin());
-    r.readout = text;
-    for (size_t i = 0; i < r.rows.size(); ++i) {
-      r.rows[i].cursorLevel = probes.signals()[i].LevelAt(r.cursorTime);
-      r.readout += "  " + r.rows[i].name + "=" + r.rows[i].cursorLevel;
-    }
+    r.cursorX = std::clamp(*view.cursorX, 0.0f, w);
+    r.cursorTime = CursorTime(r.start, view, *r.cursorX);
+    for (size_t i = 0; i < r.rows.size(); ++i) r.rows[i].cursorLevel = probes.signals()[i].LevelAt(r.cursorTime);
+    r.readout = DiagramReadout(probes, view);
   }
   return r;
 }

@@ -53,5 +53,7 @@ struct DiagramRecords {
 float TimeToX(double time, double start, double end, float width);
 
 DiagramRecords BuildTimingDiagram(const Probes& probes, const DiagramView& view);
+// The readout of the cursor at view.cursorX alone (the panel's text); "" without one.
+std::string DiagramReadout(const Probes& probes, const DiagramView& view);
 
 }  // namespace tvx

@@ -18,6 +18,7 @@
 #include "frontend/fonts.h"
 #include "frontend/input_mapper.h"
 #include "frontend/selection_overlay.h"
+#include "frontend/timing_panel_view.h"
 #include "frontend/ui_renderer.h"
 #include "frontend/world_renderer.h"
 #include "platform/filesystem.h"
@@ -76,6 +77,7 @@ void WebApp::Render(const ViewSize& v) {
   const double time = rt->unscaledTime();
   world.Draw(ImGui::GetBackgroundDrawList(), *rt, time);
   DrawSelectionOverlay(ImGui::GetBackgroundDrawList(), *rt);
+  DrawTimingPanel(ImGui::GetBackgroundDrawList(), *rt);
   UiPointer pointer;
   pointer.pressed = input.pressedUi();
   ui.Draw(ImGui::GetForegroundDrawList(), *rt, pointer, time);
