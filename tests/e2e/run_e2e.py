@@ -619,6 +619,34 @@ def scenario_probe_a_clock_see_its_waveform_and_export_it(s):
     expect(text.count("\n#") >= 3, "the export holds too few changes: %r" % text)
 
 
+def scenario_truth_table_of_a_selection(s):
+    ui = s.ui
+    new_project(ui, "Table")
+    switch = place(ui, "ToggleButton", (500, 400))
+    gate = place(ui, "NOT", (750, 400))
+    lamp = place(ui, "OneBitMonitor", (1000, 400))
+    wire(ui, [((switch, "Out"), (gate, "A")), ((gate, "Y"), (lamp, "In"))])
+    ui.click(path="Dock/Edit")
+    time.sleep(0.3)
+    ui.key("ctrl+a")
+    time.sleep(0.3)
+    lit = is_on(ui, lamp)
+    ui.click_at(*App.centre(current(ui, gate)), button=3)
+    ui.click(path="PartMenu/PartMenu.Truth table", settle=True)
+    cells = {}
+    for r in ("Heading", "Row0", "Row1"):
+        for c in (0, 1):
+            cells[(r, c)] = ui.find(path="%s/Cell%d" % (r, c), timeout=5).get("text")
+    expect(cells == {("Heading", 0): "0/Out", ("Heading", 1): "2/In", ("Row0", 0): "0", ("Row0", 1): "1",
+                     ("Row1", 0): "1", ("Row1", 1): "0"}, "the table reads %r" % cells)
+    s.shot("truth-table.png")
+    ui.click(path="TruthTable/TruthTableClose")
+    ui.wait_for(lambda d: not any(e["path"].endswith("TruthTable/TruthTableClose") for e in d["ui"]), 5,
+                "the table to close")
+    time.sleep(0.3)
+    expect(is_on(ui, lamp) == lit, "the user's lamp changed under the table")
+
+
 def scenario_screenshots_of_every_scene(s):
     """Walks through every scene and keeps a picture of each in the screenshots
     folder (--screenshots, else the artefacts folder): the pictures in the README.
@@ -813,7 +841,8 @@ SCENARIOS = [scenario_build_and_save_a_circuit, scenario_window_close_saves_the_
              scenario_wheel_zooms_about_the_cursor_and_right_drag_pans, scenario_every_kind_can_be_placed,
              scenario_open_an_example_and_go_home, scenario_reopen_a_project_from_the_recent_list,
              scenario_delete_mode_removes_a_wire_at_its_input_pin, scenario_select_copy_paste_and_undo_with_keys,
-             scenario_probe_a_clock_see_its_waveform_and_export_it, scenario_screenshots_of_every_scene,
+             scenario_probe_a_clock_see_its_waveform_and_export_it, scenario_truth_table_of_a_selection,
+             scenario_screenshots_of_every_scene,
              scenario_saving_goes_to_the_opened_file_and_nothing_is_dropped, scenario_autosave_survives_kill]
 
 
