@@ -34,8 +34,8 @@ void DrawTimingPanel(ImDrawList* dl, const Runtime& rt) {
   const ImVec2 p0 = topLeft(plot);
   DiagramView view = panel->view;
   view.width = plot.w;
-  view.rowHeight = TimingPanel::kRowHeight * k;
-  view.rowGap = TimingPanel::kRowGap * k;
+  view.rowHeight = panel->rowHeight() * k;
+  view.rowGap = panel->rowGap() * k;
   if (panel->cursor) view.cursorX = *panel->cursor * plot.w;
   const DiagramRecords records = BuildTimingDiagram(*probes, view);
 
@@ -44,7 +44,6 @@ void DrawTimingPanel(ImDrawList* dl, const Runtime& rt) {
   for (float x : records.frameMarks) dl->AddLine({p0.x + x, p0.y}, {p0.x + x, p0.y + plot.h}, frameTick, 1);
   std::vector<ImVec2> points;
   for (const DiagramRow& row : records.rows) {
-    if (p0.y + row.top > p0.y + plot.h) break;  // rows past the panel's last
     dl->AddRectFilled({p0.x, p0.y + row.top}, {p0.x + plot.w, p0.y + row.bottom}, c::Rgba(255, 255, 255, 8));
     points.clear();
     for (const Vec2& v : row.line) points.push_back({p0.x + v.x, p0.y + v.y});

@@ -83,10 +83,15 @@ void Probes::Clear() {
 
 void Probes::TogglePart(Object& component) {
   const ComponentOutputs* outputs = component.Get<ComponentOutputs>();
-  if (outputs == nullptr) return;
+  if (outputs == nullptr) return;  // not a part
   std::vector<Object*> holes;
   for (const ObjRef& ref : outputs->Outputs)
     if (Object* hole = ref.get()) holes.push_back(hole);
+  // A part without outputs (a lamp, a display) is probed at its inputs.
+  if (holes.empty())
+    for (Object* pin : component.children())
+      if (Object* hole = pin->FindChild(kPinHoleName); hole != nullptr && hole->Get<PinState>() != nullptr)
+        holes.push_back(hole);
   const bool allProbed =
       !holes.empty() && std::all_of(holes.begin(), holes.end(), [this](Object* h) { return Has(h); });
   for (Object* hole : holes) {

@@ -58,7 +58,8 @@ class Probes : public Behaviour {
   bool Add(Object& component, Object& pin);
   void Remove(const Object* hole);
   void Clear();
-  // Probes the part's output pins, or takes them off when all are probed.
+  // Probes the part's output pins (a part without any: its inputs), or takes
+  // them off when all are probed.
   void TogglePart(Object& component);
 
   // Records the levels that differ from the last ones.

@@ -46,7 +46,7 @@ void TimingPanel::Start() {
   canvas_ = canvas;
   // The panel's background and waveforms are the frontend's drawing; the
   // buttons and names lie over them.
-  Object* box = UiBox(scene(), "TimingBox", canvas, {0.5f, 0}, {0.5f, 0}, {0, 8}, {kWidth, kHeader});
+  Object* box = UiBox(scene(), "TimingBox", canvas, {0, 0}, {0, 0}, {10, 8}, {kWidth, kHeader});
   box_ = box;
   Object* plot = UiBox(scene(), "TimingPlot", box, {0, 1}, {0, 1}, {kLabelWidth, -kHeader},
                        {kWidth - kLabelWidth - 16, 10});
@@ -91,15 +91,16 @@ void TimingPanel::Rebuild() {
   if (p == nullptr || canvas == nullptr || box == nullptr || rows == nullptr) return;
   canvas->SetActive(!p->signals().empty());
   for (Object* child : rows->children()) scene().Destroy(child);
-  const size_t n = std::min(p->signals().size(), kMaxRows);
-  const float plotHeight = static_cast<float>(n) * (kRowHeight + kRowGap);
+  const size_t n = p->signals().size();
+  rowPitch_ = std::min(kRowHeight + kRowGap, kMaxPlotHeight / static_cast<float>(std::max<size_t>(n, 1)));
+  const float plotHeight = static_cast<float>(n) * rowPitch_;
   box->Get<UiRect>()->size.y = kHeader + plotHeight + 10;
   plot_.get()->Get<UiRect>()->size.y = plotHeight;
   rows->Get<UiRect>()->size.y = plotHeight;
   for (size_t i = 0; i < n; ++i)
     UiLabel(scene(), "TimingRow." + std::to_string(i), rows, {0, 1}, {0, 1},
-            {0, -static_cast<float>(i) * (kRowHeight + kRowGap)}, {kLabelWidth - 20, kRowHeight}, p->signals()[i].name,
-            20, UiText::Align::Left);
+            {0, -static_cast<float>(i) * rowPitch_}, {kLabelWidth - 20, rowHeight()}, p->signals()[i].name,
+            std::min(20.0f, rowHeight() * 0.8f), UiText::Align::Left);
   if (p->signals().empty()) cursor.reset();
 }
 

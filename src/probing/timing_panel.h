@@ -21,8 +21,13 @@ inline constexpr const char* kTimingPanelObjectName = "TimingPanel";
 class TimingPanel : public Behaviour {
  public:
   // In reference pixels (the UI scales them to the screen).
-  static constexpr float kRowHeight = 26, kRowGap = 4, kHeader = 56, kLabelWidth = 170, kWidth = 1900;
-  static constexpr size_t kMaxRows = 16;
+  static constexpr float kRowHeight = 26, kRowGap = 4, kHeader = 56, kLabelWidth = 170, kWidth = 1740;
+  // Rows shrink to keep the plot this high at most: the dock and the add
+  // button stay clear.
+  static constexpr float kMaxPlotHeight = 256;
+  // A row's height and the gap below it, for the probes there are now.
+  float rowHeight() const { return rowPitch_ * kRowHeight / (kRowHeight + kRowGap); }
+  float rowGap() const { return rowPitch_ * kRowGap / (kRowHeight + kRowGap); }
 
   DiagramView view;
   // Where the cursor stands on the plot, 0 (left) to 1 (right); none: no cursor.
@@ -45,6 +50,7 @@ class TimingPanel : public Behaviour {
   void Rebuild();
   Probes* probes() const;
   ObjRef canvas_, box_, plot_, rows_, readout_;
+  float rowPitch_ = kRowHeight + kRowGap;
 };
 
 TimingPanel* TimingPanelOf(const Scene& scene);

@@ -2,6 +2,8 @@
 // tronivex-sim --trace, and the same VCD file byte for byte.
 #include <sstream>
 
+#include "platform/ui_notice.h"
+#include "probing/timing_panel.h"
 #include "probing_app.h"
 
 namespace tvx::testing {
@@ -72,7 +74,19 @@ TEST(ProbeSampling, VcdExportIsTheRunnersFileByteForByte) {
   RunInApp(app);
   std::ostringstream vcd;
   ASSERT_TRUE(app.probes().WriteVcd(vcd));
-  EXPECT_EQ(vcd.str(), Slurp(dir / "runner.vcd"));
+  const std::string runner = Slurp(dir / "runner.vcd");
+  EXPECT_EQ(vcd.str(), runner);
+
+  // The panel's Export writes the same bytes into the data directory and says where.
+  TimingPanel* panel = TimingPanelOf(app.scene());
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->shown());
+  const std::string path = panel->Export();
+  ASSERT_NE(path, "");
+  EXPECT_EQ(std::filesystem::path(path).filename(), "JK binary counter.vcd");
+  EXPECT_EQ(std::filesystem::path(path).parent_path().filename(), "Exports");
+  EXPECT_EQ(Slurp(path), runner);
+  EXPECT_EQ(ShownNotice(app.scene()), "Waveforms saved to " + path);
 }
 
 TEST(ProbeSampling, ProbeMenuTogglesAPartsOutputsAndLaterProbesStartUnknown) {
@@ -85,6 +99,11 @@ TEST(ProbeSampling, ProbeMenuTogglesAPartsOutputsAndLaterProbesStartUnknown) {
   EXPECT_EQ(probes.signals()[0].name, "2/Q");
   EXPECT_EQ(probes.signals()[1].name, "2/NotQ");
   probes.TogglePart(*jk);
+  EXPECT_TRUE(probes.signals().empty());
+  probes.TogglePart(*app.Component("3"));  // a lamp: its input
+  ASSERT_EQ(probes.signals().size(), 1u);
+  EXPECT_EQ(probes.signals()[0].name, "3/In");
+  probes.TogglePart(*app.Component("3"));
   EXPECT_TRUE(probes.signals().empty());
 
   app.Probe("0/Out");
