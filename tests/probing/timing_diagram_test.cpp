@@ -2,7 +2,9 @@
 // generator of the JK counter flips every half second.
 #include <cmath>
 
+#include "platform/ui.h"
 #include "probing/timing_diagram.h"
+#include "probing/timing_panel.h"
 #include "probing_app.h"
 
 namespace tvx::testing {
@@ -114,6 +116,46 @@ TEST(TimingDiagram, AProbeAddedInsideTheWindowStartsWhereItWasAdded) {
   EXPECT_FLOAT_EQ(r.rows[1].line.front().x, TimeToX(added, r.start, r.end, 400));
   EXPECT_GT(r.rows[1].line.front().x, 200);
   EXPECT_EQ(r.rows[0].line.front().x, TimeToX(app.probes().origin(), r.start, r.end, 400));
+}
+
+}  // namespace
+}  // namespace tvx::testing
+
+namespace tvx::testing {
+namespace {
+
+TEST(TimingPanel, ShowsWithProbesKeepsItsHeightAndHidesWhenCleared) {
+  ProbingApp app(kJkCounter);
+  app.Frames(2);
+  TimingPanel* panel = TimingPanelOf(app.scene());
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->shown());
+  const auto boxHeight = [&] { return panel->box()->Get<UiRect>()->size.y; };
+
+  app.Probe("0/Out");
+  EXPECT_TRUE(panel->shown());
+  EXPECT_FLOAT_EQ(panel->rowHeight(), TimingPanel::kRowHeight);
+  const float one = boxHeight();
+  // Sixteen probes: the rows shrink, the panel stays within its height.
+  for (const char* part : {"2", "5", "8", "11"})
+    for (const char* pin : {"Q", "NotQ", "J", "K"})
+      if (app.probes().signals().size() < 16) app.Probe(std::string(part) + "/" + pin);
+  ASSERT_EQ(app.probes().signals().size(), 16u);
+  EXPECT_LT(panel->rowHeight(), TimingPanel::kRowHeight);
+  EXPECT_LE(boxHeight(), TimingPanel::kHeader + TimingPanel::kMaxPlotHeight + 10 + 0.01f);
+  EXPECT_GT(boxHeight(), one);
+  ASSERT_NE(app.scene().Find("TimingRow.15"), nullptr);
+
+  app.Frames(30);
+  panel->cursor = 0.5f;
+  app.Frames(1);
+  EXPECT_EQ(panel->readout().rfind("t = ", 0), 0u) << panel->readout();
+  EXPECT_NE(panel->readout().find("11/Q="), std::string::npos) << panel->readout();
+
+  app.probes().Clear();
+  app.Frames(1);
+  EXPECT_FALSE(panel->shown());
+  EXPECT_EQ(app.scene().Find("TimingRow.0"), nullptr);
 }
 
 }  // namespace
