@@ -20,6 +20,7 @@
 #include "simulation/catalogue.h"
 #include "menu/project_library_name_label.h"
 #include "menu/project_library_setup.h"
+#include "probing/probing_setup.h"
 #include "storage/autosave.h"
 #include "storage/project_notice.h"
 #include "storage/storage_setup.h"
@@ -83,6 +84,7 @@ void BuildWorkspace(Scene& scene, const ComponentTemplates& templates, bool auto
   label->Add<ProjectName>();
   AddProjectNotice(scene);
   AddEditing(scene, templates);
+  AddProbing(scene, templates);
   if (autosave) AddAutosave(scene);
 }
 
@@ -95,6 +97,7 @@ void BuildExampleWorkspace(Scene& scene, const ComponentTemplates& templates, co
   AddTopBar(scene, "HomeButton", CallOn(nav, &LeaveExample::Leave));
   AddExampleWorkspace(scene, templates, examplesUrl, leave);
   AddEditing(scene, templates);
+  AddProbing(scene, templates);
   // The connectivity check guards examples that come over the network; a bundled
   // example opens offline, so the check would only quit the app under the user.
   const PreferenceStore* prefs = scene.runtime().platform().prefs;

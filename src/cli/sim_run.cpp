@@ -13,7 +13,6 @@
 
 #include "names/app_names.h"
 #include "app/app_setup.h"
-#include "cli/vcd_writer.h"
 #include "platform/debug_log.h"
 #include "platform/drawing.h"
 #include "platform/object.h"
@@ -21,6 +20,7 @@
 #include "platform/preferences.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
+#include "probing/vcd_writer.h"
 #include "simulation/pin_records.h"
 #include "storage/open_project.h"
 #include "storage/save_project.h"
@@ -119,13 +119,6 @@ std::vector<Signal> EveryPin(Scene& scene) {
   return signals;
 }
 
-std::string VcdName(const std::string& path) {
-  std::string name = path;
-  for (char& ch : name)
-    if (ch == '/' || ch == ' ' || ch == '\t') ch = '_';
-  return name;
-}
-
 std::string MakeTempDir() {
   char pattern[] = "/tmp/tronivex-sim-XXXXXX";
   const char* made = ::mkdtemp(pattern);
@@ -168,7 +161,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err, const std::st
   for (const Signal& s : watched) levels.push_back(s.Level());
   if (!o.vcdFile.empty()) {
     std::vector<std::string> names;
-    for (const Signal& s : watched) names.push_back(VcdName(s.path));
+    for (const Signal& s : watched) names.push_back(VcdWriter::Name(s.path));
     if (!vcd.Open(o.vcdFile, "tronivex", names)) {
       err << kName << ": cannot write " << o.vcdFile << '\n';
       return 1;

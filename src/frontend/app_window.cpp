@@ -19,6 +19,7 @@
 #include "frontend/ui_dump.h"
 #include "frontend/ui_renderer.h"
 #include "frontend/selection_overlay.h"
+#include "frontend/timing_panel_view.h"
 #include "frontend/view_scale.h"
 #include "frontend/world_renderer.h"
 #include "platform/drawing.h"
@@ -158,6 +159,7 @@ void AppWindow::State::Render(Runtime& rt, const ViewSize& v) {
   const auto t0 = std::chrono::steady_clock::now();
   world.Draw(back, rt, time);
   DrawSelectionOverlay(back, rt);
+  DrawTimingPanel(back, rt);
   worldMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   DrawPointerFeedback(back, rt, input, fonts);
 

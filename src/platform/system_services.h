@@ -14,6 +14,9 @@ class SystemServices {
   virtual bool QuitRequested() const = 0;
   virtual std::string VersionText() const = 0;
   virtual bool IsNetworkReachable() const = 0;
+  // Hands a file to the user as a download (the browser); false where files are
+  // written into the data directory instead.
+  virtual bool OfferDownload(const std::string& /*fileName*/, const std::string& /*text*/) { return false; }
 };
 
 }  // namespace tvx

@@ -591,6 +591,63 @@ def scenario_select_copy_paste_and_undo_with_keys(s):
     expect(tag("NODECOUNT") == "1", "saved %s wires" % tag("NODECOUNT"))
 
 
+def scenario_probe_a_clock_see_its_waveform_and_export_it(s):
+    ui = s.ui
+    new_project(ui, "Probed")
+    clock = place(ui, "PulseGen1Hz", (700, 400))
+    ui.click_at(*App.centre(current(ui, clock)), button=3)
+    ui.click(path="PartMenu/PartMenu.Probe", settle=True)
+    row = ui.find(path="TimingRows/TimingRow.0", timeout=5)
+    expect(row.get("text") == "0/Out", "the probe is listed as %r" % row.get("text"))
+    time.sleep(2.5)  # a few flips of the clock
+    s.shot("timing-panel.png")
+    plot = ui.find(path="TimingBox/TimingPlot")
+    ui.click(path="TimingBox/TimingZoomIn")
+    ui.click(path="TimingBox/TimingZoomIn")
+    x, y, w, h = plot["rect"]
+    ui.xdotool("mousemove", int(x + w * 0.8), int(y + h / 2))
+    readout = ui.wait_for(lambda d: next((e for e in d["ui"] if e["path"].endswith("TimingReadout")
+                                          and (e.get("text") or "").startswith("t = ")), None), 5, "the readout")
+    expect("0/Out=" in readout["text"], "the readout says %r" % readout["text"])
+    s.shot("timing-zoomed.png")
+    ui.click(path="TimingBox/TimingExport")
+    path = os.path.join(s.data, "Exports", "Probed.vcd")
+    end = time.time() + 5
+    while time.time() < end and not os.path.exists(path):
+        time.sleep(0.1)
+    text = read_file(path)
+    expect(text.startswith("$version tronivex-sim $end") and "0_Out" in text, "exported %r" % text[:200])
+    expect(text.count("\n#") >= 3, "the export holds too few changes: %r" % text)
+
+
+def scenario_truth_table_of_a_selection(s):
+    ui = s.ui
+    new_project(ui, "Table")
+    switch = place(ui, "ToggleButton", (500, 400))
+    gate = place(ui, "NOT", (750, 400))
+    lamp = place(ui, "OneBitMonitor", (1000, 400))
+    wire(ui, [((switch, "Out"), (gate, "A")), ((gate, "Y"), (lamp, "In"))])
+    ui.click(path="Dock/Edit")
+    time.sleep(0.3)
+    ui.key("ctrl+a")
+    time.sleep(0.3)
+    lit = is_on(ui, lamp)
+    ui.click_at(*App.centre(current(ui, gate)), button=3)
+    ui.click(path="PartMenu/PartMenu.Truth table", settle=True)
+    cells = {}
+    for r in ("Heading", "Row0", "Row1"):
+        for c in (0, 1):
+            cells[(r, c)] = ui.find(path="%s/Cell%d" % (r, c), timeout=5).get("text")
+    expect(cells == {("Heading", 0): "0/Out", ("Heading", 1): "2/In", ("Row0", 0): "0", ("Row0", 1): "1",
+                     ("Row1", 0): "1", ("Row1", 1): "0"}, "the table reads %r" % cells)
+    s.shot("truth-table.png")
+    ui.click(path="TruthTable/TruthTableClose")
+    ui.wait_for(lambda d: not any(e["path"].endswith("TruthTable/TruthTableClose") for e in d["ui"]), 5,
+                "the table to close")
+    time.sleep(0.3)
+    expect(is_on(ui, lamp) == lit, "the user's lamp changed under the table")
+
+
 def scenario_screenshots_of_every_scene(s):
     """Walks through every scene and keeps a picture of each in the screenshots
     folder (--screenshots, else the artefacts folder): the pictures in the README.
@@ -891,6 +948,7 @@ SCENARIOS = [scenario_build_and_save_a_circuit, scenario_window_close_saves_the_
              scenario_wheel_zooms_about_the_cursor_and_right_drag_pans, scenario_every_kind_can_be_placed,
              scenario_open_an_example_and_go_home, scenario_reopen_a_project_from_the_recent_list,
              scenario_delete_mode_removes_a_wire_at_its_input_pin, scenario_select_copy_paste_and_undo_with_keys,
+             scenario_probe_a_clock_see_its_waveform_and_export_it, scenario_truth_table_of_a_selection,
              scenario_screenshots_of_every_scene, scenario_screenshots_of_every_example,
              scenario_saving_goes_to_the_opened_file_and_nothing_is_dropped, scenario_autosave_survives_kill,
              scenario_half_adder_by_drags_only]

@@ -258,6 +258,35 @@ test('a long press on a part opens its menu, whose Delete the Undo button takes 
   await app.waitFor((d) => bodies(d, 'AND').length === 0, 5000, 'the deletion redone');
 });
 
+test('a probed clock draws its waveform and its VCD export is a download', async (app) => {
+  await menuReady(app);
+  await app.tap({ path: 'NewProjectButton' });
+  await app.tap({ path: 'CreateProjectName', kind: 'input' }, { settle: true });
+  await app.page.keyboard.type('Waves', { delay: 20 });
+  await app.tap({ path: 'CreateButton' });
+  await app.waitScene(2, 20000);
+  await sleep(800);
+  const clock = await place(app, 'PulseGen1Hz', [VIEWPORT.width * 0.5, VIEWPORT.height * 0.4]);
+  await app.tap({ path: 'Dock/Edit' });
+  await sleep(200);
+  const [x, y, w, h] = clock.rect;
+  await app.touch('touchStart', [[x + w / 2, y + h * 0.3]]);
+  await sleep(900);  // held still: a long press
+  await app.touch('touchEnd', []);
+  await app.tap({ path: 'PartMenu/PartMenu.Probe' }, { settle: true });
+  await app.find({ path: 'TimingRows/TimingRow.0', text: '0/Out' }, 'ui', 5000);
+  await sleep(2500);  // a few flips of the clock
+  await app.screenshot(path.join(artefacts, 'timing-panel.png'));
+  const exportButton = await app.find({ path: 'TimingBox/TimingExport' }, 'ui', 5000);
+  const [download] = await Promise.all([app.page.waitForEvent('download', { timeout: 5000 }),
+    app.tap({ path: 'TimingBox/TimingExport' })]);
+  expect(exportButton && download.suggestedFilename() === 'Waves.vcd', 'downloaded as ' + download.suggestedFilename());
+  const vcd = fs.readFileSync(await download.path(), 'utf8');
+  expect(vcd.startsWith('$version tronivex-sim $end') && vcd.includes('$var wire 1 ! 0_Out $end'),
+    'the download is not the VCD: ' + vcd.slice(0, 200));
+  expect((vcd.match(/\n#\d+/g) || []).length >= 3, 'the VCD holds too few changes: ' + vcd);
+});
+
 test('a hidden page keeps its edit even when the tab dies without pagehide', async (app) => {
   await menuReady(app);
   await app.tap({ path: 'NewProjectButton' });

@@ -19,6 +19,7 @@
 #include "frontend/input_mapper.h"
 #include "frontend/pointer_feedback.h"
 #include "frontend/selection_overlay.h"
+#include "frontend/timing_panel_view.h"
 #include "frontend/ui_renderer.h"
 #include "frontend/view_scale.h"
 #include "frontend/world_renderer.h"
@@ -81,6 +82,7 @@ void WebApp::Render(const ViewSize& v) {
   world.Draw(ImGui::GetBackgroundDrawList(), *rt, time);
   DrawSelectionOverlay(ImGui::GetBackgroundDrawList(), *rt);
   DrawPointerFeedback(ImGui::GetBackgroundDrawList(), *rt, input, fonts);
+  DrawTimingPanel(ImGui::GetBackgroundDrawList(), *rt);
   UiPointer pointer;
   pointer.pressed = input.pressedUi();
   ui.Draw(ImGui::GetForegroundDrawList(), *rt, pointer, time);

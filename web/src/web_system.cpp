@@ -26,6 +26,20 @@ void WebSystemServices::OpenUrl(const std::string& url) {
   EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
 }
 
+bool WebSystemServices::OfferDownload(const std::string& fileName, const std::string& text) {
+  EM_ASM({
+    var url = URL.createObjectURL(new Blob([UTF8ToString($1)], { type: "text/plain" }));
+    var a = document.createElement("a");
+    a.href = url;
+    a.download = UTF8ToString($0);
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 1000);
+  }, fileName.c_str(), text.c_str());
+  return true;
+}
+
 void WebSystemServices::Quit() {
   if (quit_) return;
   quit_ = true;
