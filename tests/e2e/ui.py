@@ -72,10 +72,11 @@ class App:
         self.xdotool("click", button)
         time.sleep(0.15)
 
-    def settled(self, section="ui", quiet=0.35, timeout=10.0, **query):
+    def settled(self, section="ui", quiet=0.6, timeout=10.0, **query):
         """Finds an entry and waits until its rectangle has stopped changing for
         `quiet` seconds (a panel that is still opening, a list still moving): the
-        dump is refreshed only every few frames, so a single read can be stale."""
+        dump is refreshed only every few frames, so a single read can be stale, and
+        on a busy machine a frame can stall long enough to look still mid-way."""
         end = time.time() + timeout
         e = self.find(section, timeout=timeout, **query)
         since = time.time()
