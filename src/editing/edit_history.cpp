@@ -36,9 +36,7 @@ void EditHistory::Reset() {
   undo_.clear();
   redo_.clear();
   bytes_ = 0;
-  CircuitSnapshot snapshot;
-  CaptureCircuit(scene(), snapshot);
-  current_ = std::move(snapshot.document);
+  CaptureCompact(scene(), current_);
   seen_ = Now();
   changed_ = false;
 }
@@ -64,39 +62,36 @@ void EditHistory::Update() {
 void EditHistory::Commit() {
   changed_ = false;
   seen_ = Now();
-  CircuitSnapshot snapshot;
-  if (!CaptureCircuit(scene(), snapshot) || SameCircuit(snapshot.document, current_)) return;
-  bytes_ += DocumentBytes(current_);
+  if (!CaptureCompact(scene(), captured_) || captured_ == current_) return;
+  bytes_ += current_.bytes();
   undo_.push_back(std::move(current_));
-  for (const ProjectDocument& d : redo_) bytes_ -= DocumentBytes(d);
+  for (const CompactCircuit& c : redo_) bytes_ -= c.bytes();
   redo_.clear();
-  current_ = std::move(snapshot.document);
+  current_ = captured_;
   Trim();
 }
 
 void EditHistory::Trim() {
   while (!undo_.empty() && (undo_.size() + redo_.size() > kMaxSteps || bytes_ > kMaxBytes)) {
-    bytes_ -= DocumentBytes(undo_.front());
+    bytes_ -= undo_.front().bytes();
     undo_.pop_front();
   }
 }
 
-bool EditHistory::Step(std::deque<ProjectDocument>& from, std::deque<ProjectDocument>& to) {
+bool EditHistory::Step(std::deque<CompactCircuit>& from, std::deque<CompactCircuit>& to) {
   if (PressDown() || templates == nullptr) return false;
   if (changed_) Commit();
   if (from.empty()) return false;
-  ProjectDocument target = std::move(from.back());
+  CompactCircuit target = std::move(from.back());
   from.pop_back();
   // What is on the workspace now is what the other direction comes back from.
   to.push_back(std::move(current_));
-  bytes_ += DocumentBytes(to.back());
-  bytes_ -= DocumentBytes(target);
+  bytes_ += to.back().bytes();
+  bytes_ -= target.bytes();
   if (RestoreCircuit(scene(), *templates, target)) {
     current_ = std::move(target);
   } else {
-    CircuitSnapshot snapshot;
-    CaptureCircuit(scene(), snapshot);
-    current_ = std::move(snapshot.document);
+    CaptureCompact(scene(), current_);
   }
   seen_ = Now();
   changed_ = false;

@@ -45,7 +45,7 @@ class EditHistory : public Behaviour {
   // command, which need not wait for the next frame).
   void Commit();
   // The circuit as last recorded.
-  const ProjectDocument& current() const { return current_; }
+  const CompactCircuit& current() const { return current_; }
   // Called after an undo or a redo has changed the circuit.
   std::function<void()> onRestored;
 
@@ -64,11 +64,12 @@ class EditHistory : public Behaviour {
   Signature Now() const;
   bool PressDown() const;
   void Reset();
-  bool Step(std::deque<ProjectDocument>& from, std::deque<ProjectDocument>& to);
+  bool Step(std::deque<CompactCircuit>& from, std::deque<CompactCircuit>& to);
   void Trim();
 
-  std::deque<ProjectDocument> undo_, redo_;
-  ProjectDocument current_;
+  std::deque<CompactCircuit> undo_, redo_;
+  CompactCircuit current_;
+  CompactCircuit captured_;  // the latest capture's buffers, reused
   size_t bytes_ = 0;
   Signature seen_;
   bool changed_ = false;
