@@ -129,10 +129,11 @@ std::vector<Object*> AppendParts(Scene& scene, const ComponentTemplates& templat
   return ok ? made : live;
 }
 
-bool RestoreCircuit(Scene& scene, const ComponentTemplates& templates, const CompactCircuit& target) {
+bool RestoreCircuit(Scene& scene, const ComponentTemplates& templates, const CompactCircuit& target,
+                    CaptureMemo* memo) {
   CompactCircuit cur;
   std::vector<Object*> parts, wires;
-  if (!CaptureCompact(scene, cur, &parts, &wires)) return false;
+  if (!CaptureCompact(scene, cur, &parts, &wires, memo)) return false;
   if (cur == target) return true;
   const size_t n = cur.parts.size(), m = cur.wires.size();
   const size_t tn = target.parts.size(), tm = target.wires.size();
@@ -202,7 +203,7 @@ bool RestoreCircuit(Scene& scene, const ComponentTemplates& templates, const Com
     AppendParts(scene, templates, records.components, records.wires, ok);
   }
   CompactCircuit after;
-  return CaptureCompact(scene, after) && after == target;
+  return CaptureCompact(scene, after, nullptr, nullptr, memo) && after == target;
 }
 
 }  // namespace tvx

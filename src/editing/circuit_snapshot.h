@@ -29,8 +29,10 @@ bool CaptureCircuit(const Scene& scene, CircuitSnapshot& out);
 // parts and wires that `target` lacks are removed through the deletion rules,
 // parts and wires it adds at the end are created through the factory and the
 // connection attempt; anything else rebuilds the circuit as a load does. Returns
-// false when the result is not `target` (a template missing, say).
-bool RestoreCircuit(Scene& scene, const ComponentTemplates& templates, const CompactCircuit& target);
+// false when the result is not `target` (a template missing, say). `memo` is
+// the one the caller's captures share, if any.
+bool RestoreCircuit(Scene& scene, const ComponentTemplates& templates, const CompactCircuit& target,
+                    CaptureMemo* memo = nullptr);
 
 // Creates `records` at the end of the project and the wires among them (wire ends
 // numbered within `records`) through the connection attempt, as a load does.

@@ -3,8 +3,10 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "names/app_names.h"
 #include "platform/object.h"
@@ -76,6 +78,29 @@ struct LastName {
   }
 };
 
+// The remembered entry for `object` if it is at `cursor` or just after it (a
+// deletion shifts the rest by one), moving the cursor past it; else null.
+template <class Entry>
+const Entry* Remembered(const std::vector<Entry>& seen, size_t& cursor, const Object* object) {
+  for (size_t k = cursor; k < seen.size() && k < cursor + 2; ++k)
+    if (seen[k].object == object && seen[k].id == object->id()) {
+      cursor = k + 1;
+      return &seen[k];
+    }
+  return nullptr;
+}
+
+// "12" -> 12; anything but plain decimal digits -> none.
+std::optional<uint32_t> PlainNumber(std::string_view text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  uint32_t n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + static_cast<uint32_t>(c - '0');
+  }
+  return n;
+}
+
 }  // namespace
 
 uint32_t InternName(std::string_view name) {
@@ -110,7 +135,9 @@ size_t CompactCircuit::bytes() const {
 }
 
 bool CaptureCompact(const Scene& scene, CompactCircuit& out, std::vector<Object*>* parts,
-                    std::vector<Object*>* wires) {
+                    std::vector<Object*>* wires, CaptureMemo* memo) {
+  CaptureMemo before;
+  if (memo != nullptr) std::swap(before, *memo);
   out.parts.clear();
   out.wires.clear();
   if (parts != nullptr) parts->clear();
@@ -120,41 +147,96 @@ bool CaptureCompact(const Scene& scene, CompactCircuit& out, std::vector<Object*
     out.wires.clear();
     if (parts != nullptr) parts->clear();
     if (wires != nullptr) wires->clear();
+    if (memo != nullptr) *memo = CaptureMemo{};
     return false;
   };
   Object* project = scene.FindWithTag(kProjectTag);
   if (project == nullptr) return false;
-  SectionMap section;
-  section.Reset(project->childCount());
+  std::vector<Object*> ownParts;
+  std::vector<Object*>& bySection = parts != nullptr ? *parts : ownParts;
+  bySection.reserve(project->childCount());
   out.parts.reserve(project->childCount());
+  if (memo != nullptr) memo->parts.reserve(project->childCount());
   LastName type;
+  size_t cursor = 0;
   for (Object* c : project->children()) {
     if (c->destroyPending()) continue;
-    const ComponentName* name = c->Get<ComponentName>();
-    if (name == nullptr) return fail();
+    uint32_t typeId = 0;
+    if (const CaptureMemo::Part* seen = Remembered(before.parts, cursor, c)) {
+      typeId = seen->type;
+    } else {
+      const ComponentName* name = c->Get<ComponentName>();
+      if (name == nullptr) return fail();
+      typeId = type.Of(name->CompoName);
+    }
+    if (memo != nullptr) memo->parts.push_back({c, c->id(), typeId});
     const Vec3 p = c->WorldPosition();
-    section.Add(c, static_cast<uint32_t>(out.parts.size()));
-    out.parts.push_back({type.Of(name->CompoName), p.x, p.y, p.z});
-    if (parts != nullptr) parts->push_back(c);
+    out.parts.push_back({typeId, p.x, p.y, p.z});
+    bySection.push_back(c);
   }
+  // Wires mostly come in the order of their parts: the part after the previous
+  // wire's (or the same one) is tried first, then the part's name (a load names
+  // each part by its section), and only then a map of every part.
+  SectionMap section;
+  bool mapped = false;
+  const auto lookUp = [&](const Object* c, uint32_t& part) {
+    const std::optional<uint32_t> named = PlainNumber(c->name());
+    if (named && *named < bySection.size() && bySection[*named] == c) return (part = *named, true);
+    if (!mapped) {
+      section.Reset(bySection.size());
+      for (size_t i = 0; i < bySection.size(); ++i) section.Add(bySection[i], static_cast<uint32_t>(i));
+      mapped = true;
+    }
+    return section.Find(c, part);
+  };
   LastName fromPin, targetPin;
-  const auto end = [&](Object* hole, uint32_t& part, uint32_t& pin, LastName& last) {
+  uint32_t lastFrom = 0, lastTarget = 0;
+  // A wire end read through the objects.
+  const auto end = [&](Object* hole, CaptureMemo::End& e, uint32_t& part, LastName& last, uint32_t& previous) {
     Object* p = hole != nullptr ? hole->parent() : nullptr;
     Object* c = p != nullptr ? p->parent() : nullptr;
-    if (c == nullptr || !section.Find(c, part)) return false;
-    pin = last.Of(p->name());
+    if (c == nullptr) return false;
+    if (previous + 1 < bySection.size() && bySection[previous + 1] == c) part = previous + 1;
+    else if (previous < bySection.size() && bySection[previous] == c) part = previous;
+    else if (!lookUp(c, part)) return false;
+    previous = part;
+    e = {c, c->id(), last.Of(p->name())};
     return true;
+  };
+  // A remembered end, when its part is still there next to where the previous
+  // wire's was.
+  const auto known = [&](const CaptureMemo::End& e, uint32_t& part, uint32_t& previous) {
+    for (uint32_t k : {previous + 1, previous})
+      if (k < bySection.size() && bySection[k] == e.part && memo->parts[k].id == e.id) {
+        part = previous = k;
+        return true;
+      }
+    return false;
   };
   const std::vector<Object*> lines = scene.FindAllWithTag(kLineTag);
   out.wires.reserve(lines.size());
+  if (memo != nullptr) memo->wires.reserve(lines.size());
+  cursor = 0;
   for (Object* line : lines) {
     if (line->destroyPending()) continue;
-    const Line* wire = line->Get<Line>();
     CompactWire w;
-    if (wire == nullptr || !end(line->parent(), w.from, w.fromPin, fromPin) ||
-        !end(wire->TargetPos.get(), w.target, w.targetPin, targetPin))
-      return fail();
+    CaptureMemo::Wire now{line, line->id(), {}, {}};
+    const CaptureMemo::Wire* seen = Remembered(before.wires, cursor, line);
+    uint32_t from = lastFrom, target = lastTarget;
+    if (seen != nullptr && known(seen->from, w.from, from) && known(seen->target, w.target, target)) {
+      lastFrom = from;
+      lastTarget = target;
+      now = *seen;
+    } else {
+      const Line* wire = line->Get<Line>();
+      if (wire == nullptr || !end(line->parent(), now.from, w.from, fromPin, lastFrom) ||
+          !end(wire->TargetPos.get(), now.target, w.target, targetPin, lastTarget))
+        return fail();
+    }
+    w.fromPin = now.from.pin;
+    w.targetPin = now.target.pin;
     out.wires.push_back(w);
+    if (memo != nullptr) memo->wires.push_back(now);
     if (wires != nullptr) wires->push_back(line);
   }
   return true;

@@ -42,12 +42,37 @@ struct CompactCircuit {
 bool SamePart(const CompactPart& a, const CompactPart& b);
 bool SameWire(const CompactWire& a, const CompactWire& b);
 
+// What one capture leaves for the next of the same scene, so that parts and wires
+// still there are not read again: per part its type (set when the part is made),
+// per wire its two parts and pins (a wire's ends are set when it is made). The
+// creation number tells a new object at a reused address from the one
+// remembered; remembered objects are only compared, never read.
+struct CaptureMemo {
+  struct Part {
+    const Object* object;
+    uint64_t id;
+    uint32_t type;
+  };
+  struct End {
+    const Object* part;
+    uint64_t id;
+    uint32_t pin;
+  };
+  struct Wire {
+    const Object* object;
+    uint64_t id;
+    End from, target;
+  };
+  std::vector<Part> parts;
+  std::vector<Wire> wires;
+};
+
 // The circuit as a save would write it now, leaving out what is being destroyed,
 // with the scene object behind each part and each wire. False (and `out` empty)
 // when the scene has no project object or a record cannot be read (a part
 // without a type name, a wire without both ends). `out`'s buffers are reused.
 bool CaptureCompact(const Scene& scene, CompactCircuit& out, std::vector<Object*>* parts = nullptr,
-                    std::vector<Object*>* wires = nullptr);
+                    std::vector<Object*>* wires = nullptr, CaptureMemo* memo = nullptr);
 
 // The records as a project file holds them (name and camera left as defaults).
 void AppendRecords(const CompactCircuit& circuit, ProjectDocument& document);

@@ -36,7 +36,7 @@ void EditHistory::Reset() {
   undo_.clear();
   redo_.clear();
   bytes_ = 0;
-  CaptureCompact(scene(), current_);
+  CaptureCompact(scene(), current_, nullptr, nullptr, &memo_);
   seen_ = Now();
   changed_ = false;
 }
@@ -62,7 +62,7 @@ void EditHistory::Update() {
 void EditHistory::Commit() {
   changed_ = false;
   seen_ = Now();
-  if (!CaptureCompact(scene(), captured_) || captured_ == current_) return;
+  if (!CaptureCompact(scene(), captured_, nullptr, nullptr, &memo_) || captured_ == current_) return;
   bytes_ += current_.bytes();
   undo_.push_back(std::move(current_));
   for (const CompactCircuit& c : redo_) bytes_ -= c.bytes();
@@ -88,10 +88,10 @@ bool EditHistory::Step(std::deque<CompactCircuit>& from, std::deque<CompactCircu
   to.push_back(std::move(current_));
   bytes_ += to.back().bytes();
   bytes_ -= target.bytes();
-  if (RestoreCircuit(scene(), *templates, target)) {
+  if (RestoreCircuit(scene(), *templates, target, &memo_)) {
     current_ = std::move(target);
   } else {
-    CaptureCompact(scene(), current_);
+    CaptureCompact(scene(), current_, nullptr, nullptr, &memo_);
   }
   seen_ = Now();
   changed_ = false;

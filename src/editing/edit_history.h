@@ -70,6 +70,7 @@ class EditHistory : public Behaviour {
   std::deque<CompactCircuit> undo_, redo_;
   CompactCircuit current_;
   CompactCircuit captured_;  // the latest capture's buffers, reused
+  CaptureMemo memo_;
   size_t bytes_ = 0;
   Signature seen_;
   bool changed_ = false;
