@@ -63,9 +63,9 @@ void EditHistory::Commit() {
   changed_ = false;
   seen_ = Now();
   if (!CaptureCompact(scene(), captured_, nullptr, nullptr, &memo_) || captured_ == current_) return;
-  bytes_ += current_.bytes();
-  undo_.push_back(std::move(current_));
-  for (const CompactCircuit& c : redo_) bytes_ -= c.bytes();
+  undo_.push_back(ChangeBetween(captured_, current_));
+  bytes_ += undo_.back().bytes();
+  for (const CircuitChange& c : redo_) bytes_ -= c.bytes();
   redo_.clear();
   current_ = captured_;
   Trim();
@@ -78,21 +78,30 @@ void EditHistory::Trim() {
   }
 }
 
-bool EditHistory::Step(std::deque<CompactCircuit>& from, std::deque<CompactCircuit>& to) {
+bool EditHistory::Step(std::deque<CircuitChange>& from, std::deque<CircuitChange>& to) {
   if (PressDown() || templates == nullptr) return false;
   if (changed_) Commit();
   if (from.empty()) return false;
-  CompactCircuit target = std::move(from.back());
+  CompactCircuit target = Applied(current_, from.back());
+  bytes_ -= from.back().bytes();
   from.pop_back();
   // What is on the workspace now is what the other direction comes back from.
-  to.push_back(std::move(current_));
-  bytes_ += to.back().bytes();
-  bytes_ -= target.bytes();
+  CompactCircuit before = std::move(current_);
   if (RestoreCircuit(scene(), *templates, target, &memo_)) {
     current_ = std::move(target);
   } else {
     CaptureCompact(scene(), current_, nullptr, nullptr, &memo_);
+    // The steps further this way were taken against `target`: take the next one
+    // against what the workspace holds instead.
+    if (!from.empty()) {
+      const CompactCircuit next = Applied(target, from.back());
+      bytes_ -= from.back().bytes();
+      from.back() = ChangeBetween(current_, next);
+      bytes_ += from.back().bytes();
+    }
   }
+  to.push_back(ChangeBetween(current_, before));
+  bytes_ += to.back().bytes();
   seen_ = Now();
   changed_ = false;
   if (onRestored) onRestored();

@@ -9,13 +9,15 @@
 // makes the circuit the previous one (RestoreCircuit): saving after an undo
 // writes the bytes the file had before the edit. A load starts a new history.
 //
-// Bounded: at most kMaxSteps steps and kMaxBytes of stored circuits, the oldest
-// dropped first.
+// Steps are kept compact (CompactCircuit) and as differences (CircuitChange):
+// only the current circuit is whole. Bounded: at most kMaxSteps steps and
+// kMaxBytes of stored differences, the oldest dropped first.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 
+#include "editing/circuit_change.h"
 #include "editing/circuit_snapshot.h"
 #include "platform/behaviour.h"
 
@@ -64,10 +66,10 @@ class EditHistory : public Behaviour {
   Signature Now() const;
   bool PressDown() const;
   void Reset();
-  bool Step(std::deque<CompactCircuit>& from, std::deque<CompactCircuit>& to);
+  bool Step(std::deque<CircuitChange>& from, std::deque<CircuitChange>& to);
   void Trim();
 
-  std::deque<CompactCircuit> undo_, redo_;
+  std::deque<CircuitChange> undo_, redo_;  // each makes the step before (after) out of the next one
   CompactCircuit current_;
   CompactCircuit captured_;  // the latest capture's buffers, reused
   CaptureMemo memo_;
