@@ -39,6 +39,7 @@ class EditHistory : public Behaviour {
   bool CanRedo() const { return !redo_.empty(); }
   size_t undoSteps() const { return undo_.size(); }
   size_t redoSteps() const { return redo_.size(); }
+  size_t storedBytes() const { return bytes_; }  // what the kept steps cost
   // Returns false when there was nothing to undo (or redo), or while a press is
   // down (an edit is still being made).
   bool Undo();
