@@ -1,7 +1,8 @@
 // What the edit history costs on circuits of 1k, 10k and 100k components (a ring
 // of NOT gates): recording one edit (the circuit is captured and compared), and
 // undoing a move (parts moved back) and a deletion (the circuit rebuilt), each
-// beside a save of the same circuit for scale. Medians of repeated runs.
+// beside a save of the same circuit for scale, and what a kept step costs
+// (step_bytes). Medians of repeated runs.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -33,6 +34,7 @@ void BM_RecordAnEdit(benchmark::State& state) {
     l.part(0)->SetWorldPosition({x += 1, 5, 0});
     l.history().Commit();
   }
+  state.counters["step_bytes"] = static_cast<double>(l.history().storedBytes()) / l.history().undoSteps();
   state.SetComplexityN(state.range(0));
 }
 
@@ -52,6 +54,7 @@ void BM_UndoADeletion(benchmark::State& state) {
   Loaded l(static_cast<int>(state.range(0)));
   l.part(static_cast<size_t>(state.range(0) / 2))->Get<DestroyComponent>()->RemoveWithWires();
   l.history().Commit();
+  state.counters["step_bytes"] = static_cast<double>(l.history().storedBytes());
   for (auto _ : state) {
     l.history().Undo();
     state.PauseTiming();

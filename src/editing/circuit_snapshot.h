@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "editing/compact_circuit.h"
 #include "storage/project_format.h"
 
 namespace tvx {
@@ -23,20 +24,15 @@ struct CircuitSnapshot {
 // cannot be read (a part without a type name, a wire without both ends).
 bool CaptureCircuit(const Scene& scene, CircuitSnapshot& out);
 
-// Whether two documents hold the same circuit: the same parts, positions and
-// wires, in the same order; the name and the camera do not count.
-bool SameCircuit(const ProjectDocument& a, const ProjectDocument& b);
-
-// About what a document costs to keep, in bytes.
-size_t DocumentBytes(const ProjectDocument& document);
-
 // Makes the workspace's circuit `target`, keeping the camera and the name. What
 // stays the same keeps its objects (and their levels): moved parts are moved back,
 // parts and wires that `target` lacks are removed through the deletion rules,
 // parts and wires it adds at the end are created through the factory and the
 // connection attempt; anything else rebuilds the circuit as a load does. Returns
-// false when the result is not `target` (a template missing, say).
-bool RestoreCircuit(Scene& scene, const ComponentTemplates& templates, const ProjectDocument& target);
+// false when the result is not `target` (a template missing, say). `memo` is
+// the one the caller's captures share, if any.
+bool RestoreCircuit(Scene& scene, const ComponentTemplates& templates, const CompactCircuit& target,
+                    CaptureMemo* memo = nullptr);
 
 // Creates `records` at the end of the project and the wires among them (wire ends
 // numbered within `records`) through the connection attempt, as a load does.

@@ -36,9 +36,7 @@ void EditHistory::Reset() {
   undo_.clear();
   redo_.clear();
   bytes_ = 0;
-  CircuitSnapshot snapshot;
-  CaptureCircuit(scene(), snapshot);
-  current_ = std::move(snapshot.document);
+  CaptureCompact(scene(), current_, nullptr, nullptr, &memo_);
   seen_ = Now();
   changed_ = false;
 }
@@ -64,40 +62,46 @@ void EditHistory::Update() {
 void EditHistory::Commit() {
   changed_ = false;
   seen_ = Now();
-  CircuitSnapshot snapshot;
-  if (!CaptureCircuit(scene(), snapshot) || SameCircuit(snapshot.document, current_)) return;
-  bytes_ += DocumentBytes(current_);
-  undo_.push_back(std::move(current_));
-  for (const ProjectDocument& d : redo_) bytes_ -= DocumentBytes(d);
+  if (!CaptureCompact(scene(), captured_, nullptr, nullptr, &memo_) || captured_ == current_) return;
+  undo_.push_back(ChangeBetween(captured_, current_));
+  bytes_ += undo_.back().bytes();
+  for (const CircuitChange& c : redo_) bytes_ -= c.bytes();
   redo_.clear();
-  current_ = std::move(snapshot.document);
+  current_ = captured_;
   Trim();
 }
 
 void EditHistory::Trim() {
   while (!undo_.empty() && (undo_.size() + redo_.size() > kMaxSteps || bytes_ > kMaxBytes)) {
-    bytes_ -= DocumentBytes(undo_.front());
+    bytes_ -= undo_.front().bytes();
     undo_.pop_front();
   }
 }
 
-bool EditHistory::Step(std::deque<ProjectDocument>& from, std::deque<ProjectDocument>& to) {
+bool EditHistory::Step(std::deque<CircuitChange>& from, std::deque<CircuitChange>& to) {
   if (PressDown() || templates == nullptr) return false;
   if (changed_) Commit();
   if (from.empty()) return false;
-  ProjectDocument target = std::move(from.back());
+  CompactCircuit target = Applied(current_, from.back());
+  bytes_ -= from.back().bytes();
   from.pop_back();
   // What is on the workspace now is what the other direction comes back from.
-  to.push_back(std::move(current_));
-  bytes_ += DocumentBytes(to.back());
-  bytes_ -= DocumentBytes(target);
-  if (RestoreCircuit(scene(), *templates, target)) {
+  CompactCircuit before = std::move(current_);
+  if (RestoreCircuit(scene(), *templates, target, &memo_)) {
     current_ = std::move(target);
   } else {
-    CircuitSnapshot snapshot;
-    CaptureCircuit(scene(), snapshot);
-    current_ = std::move(snapshot.document);
+    CaptureCompact(scene(), current_, nullptr, nullptr, &memo_);
+    // The steps further this way were taken against `target`: take the next one
+    // against what the workspace holds instead.
+    if (!from.empty()) {
+      const CompactCircuit next = Applied(target, from.back());
+      bytes_ -= from.back().bytes();
+      from.back() = ChangeBetween(current_, next);
+      bytes_ += from.back().bytes();
+    }
   }
+  to.push_back(ChangeBetween(current_, before));
+  bytes_ += to.back().bytes();
   seen_ = Now();
   changed_ = false;
   if (onRestored) onRestored();

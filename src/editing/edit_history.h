@@ -9,13 +9,15 @@
 // makes the circuit the previous one (RestoreCircuit): saving after an undo
 // writes the bytes the file had before the edit. A load starts a new history.
 //
-// Bounded: at most kMaxSteps steps and kMaxBytes of stored circuits, the oldest
-// dropped first.
+// Steps are kept compact (CompactCircuit) and as differences (CircuitChange):
+// only the current circuit is whole. Bounded: at most kMaxSteps steps and
+// kMaxBytes of stored differences, the oldest dropped first.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 
+#include "editing/circuit_change.h"
 #include "editing/circuit_snapshot.h"
 #include "platform/behaviour.h"
 
@@ -37,6 +39,7 @@ class EditHistory : public Behaviour {
   bool CanRedo() const { return !redo_.empty(); }
   size_t undoSteps() const { return undo_.size(); }
   size_t redoSteps() const { return redo_.size(); }
+  size_t storedBytes() const { return bytes_; }  // what the kept steps cost
   // Returns false when there was nothing to undo (or redo), or while a press is
   // down (an edit is still being made).
   bool Undo();
@@ -45,7 +48,7 @@ class EditHistory : public Behaviour {
   // command, which need not wait for the next frame).
   void Commit();
   // The circuit as last recorded.
-  const ProjectDocument& current() const { return current_; }
+  const CompactCircuit& current() const { return current_; }
   // Called after an undo or a redo has changed the circuit.
   std::function<void()> onRestored;
 
@@ -64,11 +67,13 @@ class EditHistory : public Behaviour {
   Signature Now() const;
   bool PressDown() const;
   void Reset();
-  bool Step(std::deque<ProjectDocument>& from, std::deque<ProjectDocument>& to);
+  bool Step(std::deque<CircuitChange>& from, std::deque<CircuitChange>& to);
   void Trim();
 
-  std::deque<ProjectDocument> undo_, redo_;
-  ProjectDocument current_;
+  std::deque<CircuitChange> undo_, redo_;  // each makes the step before (after) out of the next one
+  CompactCircuit current_;
+  CompactCircuit captured_;  // the latest capture's buffers, reused
+  CaptureMemo memo_;
   size_t bytes_ = 0;
   Signature seen_;
   bool changed_ = false;

@@ -151,7 +151,7 @@ TEST(TruthTable, TheMenuEntryRunsACopyAndLeavesTheUsersCircuitAlone) {
   app.Frames(2);
   CircuitSnapshot after;
   ASSERT_TRUE(CaptureCircuit(scene, after));
-  EXPECT_TRUE(SameCircuit(before.document, after.document));
+  EXPECT_EQ(ProjectText(before.document), ProjectText(after.document));
   EXPECT_EQ(Levels(scene), levels);
   EXPECT_EQ(scene.FindWithTag(kProjectTag)->children().size(), objects);
 
