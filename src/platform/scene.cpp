@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include "platform/object.h"
 #include "platform/runtime.h"
@@ -192,7 +193,10 @@ void Scene::CollectSubtree(Object* o, std::vector<Object*>& doomed) {
   if (!tearingDown_) {
     IndexRemove(names_, o->name_, o);
     if (!o->tag_.empty()) IndexRemove(tags_, o->tag_, o);
-    for (auto& b : o->behaviours_) b->dead_ = true;
+    for (auto& b : o->behaviours_) {
+      b->dead_ = true;
+      died_.push_back(b.get());
+    }
     anyDied_ = true;
     WatchedEdits::Note();  // whatever pointed at it reads differently now
   }
@@ -234,14 +238,44 @@ void Scene::FlushDestroyed() {
   for (Object* o : doomed) delete o;
 }
 
+namespace {
+// Takes b out of list, looking for it by address from the back (the newest
+// behaviours, which edits most often remove, sit there); false if it is not there.
+bool EraseByAddress(std::vector<Behaviour*>& list, const Behaviour* b) {
+  const auto it = std::find(list.rbegin(), list.rend(), b);
+  if (it == list.rend()) return false;
+  list.erase(std::next(it).base());
+  return true;
+}
+}  // namespace
+
 void Scene::CompactLists() {
-  auto dead = [](Behaviour* b) { return b->dead_; };
-  for (auto* list : {&fixedUpdates_, &lateUpdates_, &pendingAwake_, &pendingStart_})
-    list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
-  for (auto& list : updates_) {
-    std::erase_if(list->items, dead);
-    std::erase_if(list->sleeping, dead);
+  // An edit kills a handful of behaviours (a wire's, a part's) among hundreds of
+  // thousands: each is looked for by address in the lists its callbacks put it
+  // in, which reads no behaviour. Many deaths sweep every list once instead.
+  constexpr size_t kFewDeaths = 64;
+  if (died_.size() <= kFewDeaths) {
+    for (Behaviour* b : died_) {
+      const uint32_t cb = b->callbacks_;
+      if (cb & kCbUpdate) {
+        const auto it = updateListOf_.find(b->typeId_);
+        if (it != updateListOf_.end() && !EraseByAddress(it->second->items, b)) EraseByAddress(it->second->sleeping, b);
+      }
+      if (cb & kCbFixedUpdate) EraseByAddress(fixedUpdates_, b);
+      if (cb & kCbLateUpdate) EraseByAddress(lateUpdates_, b);
+      if (cb & kCbAwake) EraseByAddress(pendingAwake_, b);
+      if (cb & kCbStart) EraseByAddress(pendingStart_, b);
+    }
+  } else {
+    auto dead = [](Behaviour* b) { return b->dead_; };
+    for (auto* list : {&fixedUpdates_, &lateUpdates_, &pendingAwake_, &pendingStart_})
+      list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
+    for (auto& list : updates_) {
+      std::erase_if(list->items, dead);
+      std::erase_if(list->sleeping, dead);
+    }
   }
+  died_.clear();
   auto gone = [](const ObjRef& r) { return !r; };
   hittables_.erase(std::remove_if(hittables_.begin(), hittables_.end(), gone), hittables_.end());
   canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), gone), canvases_.end());

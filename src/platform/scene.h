@@ -167,6 +167,7 @@ class Scene {
   std::vector<ObjRef> hittables_, canvases_, canvasListeners_;
   static inline uint64_t placementEpoch_ = 0;
   bool anyDied_ = false;
+  std::vector<Behaviour*> died_;  // marked dead since the lists were last compacted
   bool tearingDown_ = false;
 };
 

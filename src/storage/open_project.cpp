@@ -48,6 +48,10 @@ void OpenProject::Load() {
     Log(textFile);
     index = textFile;
     BuildFromIndex(s);  // 5. to 13.
+    // Everything was read from the text before the scene changed, and nothing
+    // reads it after the load: a large project's text would otherwise stay, twice.
+    std::string().swap(index);
+    std::string().swap(textFile);
   } catch (const std::exception& e) {
     Fail(s, std::string("an error occurred while loading: ") + e.what());
   } catch (...) {

@@ -500,6 +500,57 @@ TEST_F(RuntimeTest, UpdatesAddedDuringThePassRunFromTheNextFrame) {
   EXPECT_EQ(runtime.scene().Find("late"), nullptr);
 }
 
+// Destroying a few objects takes their behaviours out of the callback lists by
+// address, many sweeps the lists: either way the survivors, awake or asleep or
+// still waiting to start, keep running in creation order and the dead never run.
+TEST_F(RuntimeTest, DestroyedBehavioursLeaveEveryListAndSurvivorsKeepTheirOrder) {
+  struct Sleeper : UpdateCounter {
+    void Update() override {
+      UpdateCounter::Update();
+      SleepUntilChange();
+    }
+  };
+  constexpr int kObjects = 200;
+  const struct {
+    const char* name;
+    int every;  // every `every`-th object is destroyed
+  } cases[] = {{"a few", 50}, {"many", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Journal j;
+    DebugLog quiet;
+    Runtime rt(Platform{&quiet});
+    std::vector<Sleeper*> sleepers(kObjects);
+    rt.RegisterScene("Test", [&](Scene& s) {
+      for (int i = 0; i < kObjects; ++i) {
+        Object* o = s.CreateObject("o" + std::to_string(i));
+        o->Add<Recorder>(&j, std::to_string(i));
+        sleepers[i] = o->Add<Sleeper>();
+      }
+      s.CreateObject("waiting")->SetActive(false);  // its Start waits for activation
+      s.Find("waiting")->Add<Recorder>(&j, "waiting");
+    });
+    rt.LoadSceneNow(0);
+    rt.Step(kDt);  // every sleeper has run once and sleeps
+    for (int i = 0; i < kObjects; i += c.every) rt.scene().Find("o" + std::to_string(i))->Destroy();
+    rt.scene().Find("waiting")->Destroy();
+    rt.Step(kDt);  // destroyed at its end
+    j.lines.clear();
+    rt.Step(kDt);  // the destructions woke the sleepers
+    std::vector<std::string> want, got;
+    for (int i = 0; i < kObjects; ++i)
+      if (i % c.every != 0) want.push_back(std::to_string(i));
+    for (const char* callback : {":Fixed", ":Update", ":Late"}) {
+      got.clear();
+      for (const std::string& l : j.lines)
+        if (l.ends_with(callback)) got.push_back(l.substr(l.find(':') + 1, l.rfind(':') - l.find(':') - 1));
+      EXPECT_EQ(got, want) << callback;
+    }
+    for (int i = 1; i < kObjects; ++i)
+      if (i % c.every != 0) EXPECT_EQ(sleepers[i]->updates, 2) << i;
+  }
+}
+
 // A behaviour that sleeps leaves the Update pass until something it may depend on
 // changes: any watched write or destruction, and for those that read placements
 // any move too. A change made during a pass wakes sleepers for the next frame.
