@@ -143,16 +143,20 @@ BundledExample JkCounter() {
 // same 1 Hz clock (generators of one frequency run in phase), bit i toggles when
 // the bits below it are all 1 (J = K = their AND), and the count 10 (Q3 and Q1)
 // resets bits 1 and 3 at once, long before the next edge: 0, 1, ..., 9, 0, ...
+// The flip-flops step down to the right in bit order, each AND above the gap
+// before the flip-flop it drives, each clock generator below and left of its
+// flip-flop; the Q wires run above the flip-flops after them to the decoder at
+// the top right, and the reset from "Ten" (bottom right) runs back under them.
 BundledExample BcdCounter() {
   BundledExample e{"bcd-counter.tronivexprj", "BCD counter on a seven-segment display", {}, {}};
   e.parts = {
-      {"Clock0", "PulseGen1Hz", -18, 7.5f, "Clock"},   {"High", "HighConstant", -17.5f, 4.5f},
-      {"FF0", "JKff", -13.5f, 6.5f, "Bit 0 (1)"},      {"Clock1", "PulseGen1Hz", -13.25f, 1.5f},
-      {"FF1", "JKff", -8.5f, 1.5f, "Bit 1 (2)"},       {"Clock2", "PulseGen1Hz", -3.75f, -1.5f},
-      {"FF2", "JKff", 1, -1.5f, "Bit 2 (4)"},          {"Clock3", "PulseGen1Hz", 1.25f, -6.5f},
-      {"FF3", "JKff", 9.5f, -4, "Bit 3 (8)"},          {"Q0Q1", "AND", -3, 4, "Bits 0, 1"},
-      {"Q0Q1Q2", "AND", 5.5f, 2, "Bits 0, 1, 2"},      {"Ten", "AND", 14, -7.5f, "Ten: reset"},
-      {"Decoder", "BCDto7segmentDecoder", 14.5f, 6}, {"Display", "RedSevenSegmentDisplay", 20, 6, "Digit"},
+      {"Clock0", "PulseGen1Hz", -20, 7.5f, "Clock"},     {"High", "HighConstant", -20.5f, -6},
+      {"FF0", "JKff", -16, 7.5f, "Bit 0 (1)"},           {"Clock1", "PulseGen1Hz", -16.5f, -6},
+      {"FF1", "JKff", -10, 1.5f, "Bit 1 (2)"},           {"Clock2", "PulseGen1Hz", -6.5f, -4},
+      {"FF2", "JKff", 0.5f, -1.5f, "Bit 2 (4)"},         {"Clock3", "PulseGen1Hz", -3.5f, -7.5f},
+      {"FF3", "JKff", 9, -4, "Bit 3 (8)"},               {"Q0Q1", "AND", -4.5f, 4.5f, "Bits 0, 1"},
+      {"Q0Q1Q2", "AND", 4.5f, 3.5f, "Bits 0, 1, 2"},     {"Ten", "AND", 20, -8.5f, "Ten: reset"},
+      {"Decoder", "BCDto7segmentDecoder", 14.5f, 6.5f}, {"Display", "RedSevenSegmentDisplay", 20, 6.5f, "Digit"},
   };
   Fan(e.wires, {"High", "Out"}, {{"FF0", "J"}, {"FF0", "K"}});
   for (int i = 0; i < 4; ++i) {

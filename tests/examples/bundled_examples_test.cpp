@@ -2,20 +2,24 @@
 // (never drifting from it), and each one a circuit that works once the app has
 // loaded it the way it loads every example.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "examples/bundled_examples.h"
 #include "examples/examples_app.h"
+#include "names/app_names.h"
 #include "platform/drawing.h"
 #include "simulation/catalogue.h"
 #include "simulation/component_label.h"
 #include "simulation/decoder_displays.h"
 #include "simulation/pin_records.h"
 #include "simulation/switches.h"
+#include "wiring/line.h"
 
 namespace tvx {
 namespace {
@@ -291,6 +295,105 @@ TEST(BundledExamples, EveryInputAndOutputIsLabelled) {
       }
       EXPECT_FALSE(LabelRefusal(part.label).has_value()) << e.fileName << ": " << part.role;
     }
+}
+
+// ---- the layouts as drawn ----
+
+struct Box {
+  float minX, minY, maxX, maxY;
+};
+
+// The body of a part: its own hit box, pins left out (wires end on those).
+Box BodyOf(const Object& part) {
+  const Vec3 p = part.WorldPosition(), s = part.WorldScale();
+  const float hx = part.hitHalfSize.x * std::abs(s.x), hy = part.hitHalfSize.y * std::abs(s.y);
+  return {p.x - hx, p.y - hy, p.x + hx, p.y + hy};
+}
+
+// Whether the axis-parallel segment a-b comes within `reach` of the inside of
+// `box` (negative: passes through it deeper than that).
+bool Enters(Vec3 a, Vec3 b, const Box& box, float reach) {
+  const float loX = std::min(a.x, b.x), hiX = std::max(a.x, b.x), loY = std::min(a.y, b.y), hiY = std::max(a.y, b.y);
+  return hiX > box.minX - reach && loX < box.maxX + reach && hiY > box.minY - reach && loY < box.maxY + reach;
+}
+
+// The part (a child of the project object) that `o` belongs to.
+const Object* PartOf(const Object* o) {
+  while (o != nullptr && o->parent() != nullptr && o->parent()->tag() != "Project") o = o->parent();
+  return o;
+}
+
+// One loaded example's wires as routed, with the pin holes each net touches.
+struct RoutedWire {
+  const Object* from;  // the output pin hole
+  const Object* to;    // the input pin hole
+  std::vector<Vec3> points;
+};
+
+std::string Where(const BundledExample& e, const Object* pinHole) {
+  const Object* part = PartOf(pinHole);
+  return e.parts.at(std::stoul(part->name())).role + "." + pinHole->parent()->name();
+}
+
+// No wire, as routed on screen, runs through the body of a part or over a pin
+// it does not join: either would read as a connection that is not there. The
+// one path the router leaves no choice about is let through: a wire that runs
+// back (input left of its output) detours one unit above or below the output
+// and so skims the inside of its own part's edge, whatever the layout.
+TEST(BundledExamples, NoWireRunsThroughAPartOrOverAPin) {
+  constexpr float kThroughBody = -0.05f;  // deeper inside a body than this
+  constexpr float kOverPin = 0.3f;        // nearer a pin's centre than this (its drawn ring)
+  for (const BundledExample& e : BundledExamples()) {
+    SCOPED_TRACE(e.fileName);
+    ExamplesApp app;
+    app.examplesUrl = "file://" + kExamplesDir + "/index";
+    OpenExample* open = app.OpenExampleAt("file://" + kExamplesDir + "/" + e.fileName);
+    ASSERT_TRUE(app.StepUntil([open] { return open->built(); })) << "not built";
+    app.Frames(2);
+    Object* project = app.scene().FindWithTag("Project");
+    ASSERT_NE(project, nullptr);
+
+    std::vector<RoutedWire> wires;
+    std::multimap<const Object*, const Object*> netOf;  // pin hole -> output pin holes feeding or being it
+    for (Object* wire : app.scene().FindAllWithTag("Line")) {
+      const auto* line = wire->Get<Line>();
+      ASSERT_NE(line, nullptr);
+      const ObjRef& target = line->TargetPos;
+      wires.push_back({wire->parent(), target.get(), line->polyline()->points});
+      netOf.emplace(target.get(), wire->parent());
+    }
+    std::vector<const Object*> pinHoles;
+    for (const Object* part : project->children())
+      for (const Object* pin : part->children())
+        if (const Object* hole = pin->FindChild(kPinHoleName)) pinHoles.push_back(hole);
+    const auto onNet = [&netOf](const Object* hole, const Object* net) {
+      if (hole == net) return true;
+      const auto [lo, hi] = netOf.equal_range(hole);
+      return std::any_of(lo, hi, [net](const auto& entry) { return entry.second == net; });
+    };
+
+    for (const RoutedWire& w : wires) {
+      ASSERT_NE(w.to, nullptr);
+      const std::string name = Where(e, w.from) + " -> " + Where(e, w.to);
+      const bool runsBack = w.points.size() == 6;
+      for (size_t i = 0; i + 1 < w.points.size(); ++i) {
+        const Vec3 a = w.points[i], b = w.points[i + 1];
+        for (const Object* part : project->children()) {
+          if (runsBack && i == 2 && part == PartOf(w.from)) continue;
+          EXPECT_FALSE(Enters(a, b, BodyOf(*part), kThroughBody))
+              << name << " runs through " << e.parts.at(std::stoul(part->name())).role << " from (" << a.x << ", "
+              << a.y << ") to (" << b.x << ", " << b.y << ")";
+        }
+        for (const Object* hole : pinHoles) {
+          if (onNet(hole, w.from)) continue;
+          const Vec3 c = hole->WorldPosition();
+          EXPECT_FALSE(Enters(a, b, Box{c.x, c.y, c.x, c.y}, kOverPin))
+              << name << " runs over the pin " << Where(e, hole) << " from (" << a.x << ", " << a.y << ") to ("
+              << b.x << ", " << b.y << ")";
+        }
+      }
+    }
+  }
 }
 
 struct ExampleRun {
