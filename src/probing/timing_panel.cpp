@@ -112,6 +112,7 @@ std::string TimingPanel::readout() const {
 
 void TimingPanel::Update() {
   if (!shown()) return;
+  KeepClearOfPalette();
   const Probes* p = probes();
   Object* plot = plot_.get();
   if (p == nullptr || plot == nullptr) return;
@@ -133,6 +134,25 @@ void TimingPanel::Update() {
     v.cursorX = *cursor;
     text->text = DiagramReadout(*p, v);
   }
+}
+
+void TimingPanel::KeepClearOfPalette() {
+  // Where the parts palette stands at the left, the panel starts beside it.
+  float left = 10;
+  const Object* palette = scene().Find("PalettePanel");
+  if (palette != nullptr && palette->activeInHierarchy()) {
+    const float k = UiScale(runtime());
+    if (k > 0) left = (ScreenRectOf(palette, runtime()).x + ScreenRectOf(palette, runtime()).w) / k + 10;
+  }
+  Object* box = box_.get();
+  Object* plot = plot_.get();
+  UiRect* boxRect = box != nullptr ? box->Get<UiRect>() : nullptr;
+  UiRect* plotRect = plot != nullptr ? plot->Get<UiRect>() : nullptr;
+  if (boxRect == nullptr || plotRect == nullptr || boxRect->position.x == left) return;
+  const float width = kWidth - (left - 10);
+  boxRect->position.x = left;
+  boxRect->size.x = width;
+  plotRect->size.x = width - kLabelWidth - 16;
 }
 
 std::string TimingPanel::Export() {

@@ -47,6 +47,8 @@ class TimingPanel : public Behaviour {
   void Update() override;
 
  private:
+  // Moves the panel's left edge beside the parts palette while it shows.
+  void KeepClearOfPalette();
   void Rebuild();
   Probes* probes() const;
   ObjRef canvas_, box_, plot_, rows_, readout_;
