@@ -20,17 +20,6 @@ namespace tvx {
 
 namespace {
 
-// "12" -> 12; anything but plain decimal digits below `count` -> none.
-std::optional<size_t> SectionIndex(std::string_view text, size_t count) {
-  if (text.empty() || text.size() > 10) return std::nullopt;
-  size_t n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + static_cast<size_t>(c - '0');
-  }
-  return n < count ? std::optional<size_t>(n) : std::nullopt;
-}
-
 Object* PinHoleOf(Object* component, std::string_view pin) {
   Object* p = component != nullptr ? component->FindChild(pin) : nullptr;
   Object* hole = p != nullptr ? p->FindChild(kPinHoleName) : nullptr;
@@ -43,8 +32,8 @@ bool MakeWires(Scene& scene, const std::vector<Object*>& bySection, const std::v
   bool ok = true;
   for (size_t j = first; j < wires.size(); ++j) {
     const WireRecord& w = wires[j];
-    const std::optional<size_t> from = SectionIndex(w.from, bySection.size());
-    const std::optional<size_t> to = SectionIndex(w.target, bySection.size());
+    const std::optional<size_t> from = SectionNumber(w.from, bySection.size());
+    const std::optional<size_t> to = SectionNumber(w.target, bySection.size());
     Object* out = from ? PinHoleOf(bySection[*from], w.fromChild) : nullptr;
     Object* in = to ? PinHoleOf(bySection[*to], w.targetChild) : nullptr;
     if (out == nullptr || in == nullptr || !Connect(scene, out, in).connected()) ok = false;

@@ -8,20 +8,6 @@
 
 namespace tvx {
 
-namespace {
-
-bool SectionIn(const std::string& text, size_t count) {
-  if (text.empty() || text.size() > 10 || (text.size() > 1 && text[0] == '0')) return false;
-  size_t n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    n = n * 10 + static_cast<size_t>(c - '0');
-  }
-  return n < count;
-}
-
-}  // namespace
-
 ProjectDocument FragmentOf(const CircuitSnapshot& snapshot, const std::vector<Object*>& parts) {
   ProjectDocument fragment;
   fragment.name = snapshot.document.name;
@@ -74,7 +60,7 @@ ParsedFragment ParseFragment(std::string_view text, const FragmentLimits& limits
     }
   const size_t n = read.document.components.size();
   for (const WireRecord& w : read.document.wires)
-    if (!SectionIn(w.from, n) || !SectionIn(w.target, n)) {
+    if (!SectionNumber(w.from, n) || !SectionNumber(w.target, n)) {
       parsed.refusal = notCircuit;
       return parsed;
     }

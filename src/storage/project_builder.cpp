@@ -29,19 +29,6 @@ ModeV2* EditorMode(Scene& scene) {
   return controller != nullptr ? controller->Get<ModeV2>() : nullptr;
 }
 
-// The section number a wire end names: plain decimal text exactly as the loader
-// names components ("0", "12"; not "012", "+1" or " 1"), below `count`.
-std::optional<size_t> SectionNumber(std::string_view name, size_t count) {
-  if (name.empty() || name.size() > 10 || (name.size() > 1 && name[0] == '0')) return std::nullopt;
-  uint64_t n = 0;
-  for (char c : name) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + static_cast<uint64_t>(c - '0');
-  }
-  if (n >= count) return std::nullopt;
-  return static_cast<size_t>(n);
-}
-
 }  // namespace
 
 std::optional<std::string> ProjectBuilder::GetIndex(std::string_view indexx, std::string_view startstring,

@@ -7,6 +7,17 @@
 
 namespace tvx {
 
+std::optional<size_t> SectionNumber(std::string_view name, size_t count) {
+  if (name.empty() || name.size() > 10 || (name.size() > 1 && name[0] == '0')) return std::nullopt;
+  uint64_t n = 0;
+  for (char c : name) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (n >= count) return std::nullopt;
+  return static_cast<size_t>(n);
+}
+
 std::string NumberedTag(std::string_view namePart, int64_t index) {
   std::string tag(namePart);
   tag += std::to_string(index);

@@ -26,6 +26,7 @@
 // read the same. No escaping: a value holding tag text confuses later lookups.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,6 +67,10 @@ struct ProjectDocument {
 
 // "<" + name + index + ">", e.g. NumberedTag("</FROM", 3) == "</FROM3>".
 std::string NumberedTag(std::string_view namePart, int64_t index);
+
+// The component section a wire end names: plain decimal text exactly as the
+// loader names components ("0", "12"; not "012", "+1" or " 1"), below `count`.
+std::optional<size_t> SectionNumber(std::string_view name, size_t count);
 
 // Hands every line of the file, in order and without its line feed, to `line`.
 void WriteProjectLayout(const ProjectDocument& document, const std::function<void(std::string_view)>& line);
