@@ -12,6 +12,7 @@
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
+#include "platform/watched.h"
 #include "simulation/component_names.h"
 #include "simulation/pin_records.h"
 #include "wiring/wire_gesture.h"
@@ -71,6 +72,25 @@ void DrawHover(ImDrawList* dl, const Runtime& rt, const Camera& cam, const Fonts
   fonts.Draw(dl, at, IM_COL32(235, 238, 245, 255), tip, kTooltipText);
 }
 
+// What the mouse rests on. The world's hit test walks every part and pin, so it is
+// asked again only when the mouse, a placement (a part, the camera) or the wiring
+// (a creation, a destruction) has changed since it last answered; a mouse resting
+// over a large circuit costs nothing per frame.
+Object* HoveredObject(const Runtime& rt, const Scene& scene, Vec2 mouse) {
+  struct Answer {
+    const Scene* scene = nullptr;
+    Vec2 mouse{-1, -1};
+    uint64_t placement = 0, edits = 0;
+    ObjRef hit;
+  };
+  static Answer last;
+  const uint64_t placement = Scene::placementEpoch(), edits = WatchedEdits::count;
+  const bool same = last.scene == &scene && last.mouse.x == mouse.x && last.mouse.y == mouse.y &&
+                    last.placement == placement && last.edits == edits && (!last.hit || !last.hit->destroyPending());
+  if (!same) last = {&scene, mouse, placement, edits, ObjRef(rt.HitTestWorld(mouse, rt.PinReachPixels(0)))};
+  return last.hit.get();
+}
+
 }  // namespace
 
 void DrawPointerFeedback(ImDrawList* dl, const Runtime& rt, const InputMapper& input, const Fonts& fonts) {
@@ -87,8 +107,7 @@ void DrawPointerFeedback(ImDrawList* dl, const Runtime& rt, const InputMapper& i
   }
   // Hover: the mouse alone over the world, no button held.
   if (!input.mouseInside() || input.leftHeld() || rt.HitTestUi(input.mouse()) != nullptr) return;
-  if (Object* hit = rt.HitTestWorld(input.mouse(), rt.PinReachPixels(0)))
-    DrawHover(dl, rt, *cam, fonts, *hit, input.mouse());
+  if (Object* hit = HoveredObject(rt, scene, input.mouse())) DrawHover(dl, rt, *cam, fonts, *hit, input.mouse());
 }
 
 }  // namespace tvx

@@ -142,7 +142,8 @@ void TimingPanel::KeepClearOfPalette() {
   const Object* palette = scene().Find("PalettePanel");
   if (palette != nullptr && palette->activeInHierarchy()) {
     const float k = UiScale(runtime());
-    if (k > 0) left = (ScreenRectOf(palette, runtime()).x + ScreenRectOf(palette, runtime()).w) / k + 10;
+    const Rect r = ScreenRectOf(palette, runtime());
+    if (k > 0) left = (r.x + r.w) / k + 10;
   }
   Object* box = box_.get();
   Object* plot = plot_.get();
