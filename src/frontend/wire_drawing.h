@@ -11,6 +11,7 @@
 
 namespace tvx {
 
+class Object;
 class Polyline;
 class Scene;
 
@@ -31,6 +32,8 @@ class WireLaneCache {
   const std::vector<Dot>& dots() const { return dots_; }
 
  private:
+  // Whether `wires` are drawn from exactly the points laid out last time.
+  bool Unchanged(const std::vector<Object*>& wires) const;
   std::vector<LaneWire> input_;
   std::vector<const Polyline*> lines_;
   std::unordered_map<const Polyline*, size_t> index_;
