@@ -7,6 +7,7 @@
 #include "platform/behaviour.h"
 #include "platform/watched.h"
 #include "platform/math.h"
+#include "platform/wire_shade.h"
 
 namespace tvx {
 
@@ -32,13 +33,13 @@ class Sprite : public Behaviour {
   int sortingOrder = 0;
 };
 
-// A line through world points, coloured from start to end. The colours come
-// first: a running circuit rewrites them on every level change, and there they
-// share the record's first cache line with its base.
+// A line through world points, coloured from start to end. A running circuit
+// recolours a wire on every level change of its source: green and white are a
+// byte each in WireShades, so that is not a write to this record.
 class Polyline : public Behaviour {
  public:
-  Color startColor = colors::kWhite;
-  Color endColor = colors::kWhite;
+  ShadedColour startColor = colors::kWhite;
+  ShadedColour endColor = colors::kWhite;
   std::vector<Vec3> points;
   float width = 0.15f;
   int sortingOrder = 0;

@@ -109,30 +109,28 @@ uint8_t& SendPinStateV2::shownLevel() const { return PinLevels::shown()[own_->pi
 
 void SendPinStateV2::Recolour(bool level) {
   shownLevel() = level ? 1 : 0;
-  const Color colour = level ? colors::kGreen : colors::kWhite;
+  const uint8_t shade = WireShades::ForLevel(level);
+  uint8_t* shades = WireShades::data();
   for (WireEnd& end : ends_) {
     if (!end.wireLive || end.polyline == nullptr) continue;
-    end.polyline->startColor = colour;
-    end.polyline->endColor = colour;
+    shades[end.polyline->startColor.slot()] = shade;
+    shades[end.polyline->endColor.slot()] = shade;
   }
 }
 
 namespace {
-constexpr uint32_t kGreenBit = 0x80000000u;
 // One pin hole of the compiled pass: its level slot, and its destinations and
-// live wires' pictures as ranges of the pass's flat lists.
+// live wires' colour shades as ranges of the pass's flat lists.
 struct TransportRecord {
   uint32_t source;
   uint32_t firstFeed, endFeed;
-  uint32_t firstWire, endWire;
+  uint32_t firstShade, endShade;
 };
 struct CompiledTransport : CompiledPass<TransportRecord> {
   std::vector<uint32_t> feeds;
-  std::vector<Polyline*> wires;
-  // This frame's pictures to recolour, in pass order; the high bit of each
-  // entry's index says green.
-  std::vector<uint32_t> recolour;
+  std::vector<uint32_t> shades;  // WireShades slots, two per wire
 };
+
 }  // namespace
 
 bool SendPinStateV2::RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
@@ -140,10 +138,9 @@ bool SendPinStateV2::RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
   if (compiled.Current(list, n)) {
     uint8_t* levels = PinLevels::data();
     uint8_t* shown = PinLevels::shown();
+    uint8_t* shadeOf = WireShades::data();
     const uint32_t* feeds = compiled.feeds.data();
-    Polyline* const* wires = compiled.wires.data();
-    std::vector<uint32_t>& recolour = compiled.recolour;
-    recolour.clear();
+    const uint32_t* shades = compiled.shades.data();
     for (const TransportRecord& r : compiled.records) {
       const uint8_t level = levels[r.source];
       for (uint32_t k = r.firstFeed; k < r.endFeed; ++k) levels[feeds[k]] = level;
@@ -151,26 +148,14 @@ bool SendPinStateV2::RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
       const uint8_t now = levels[r.source];
       if (shown[r.source] == now) continue;
       shown[r.source] = now;
-      const uint32_t green = now != 0 ? kGreenBit : 0;
-      for (uint32_t k = r.firstWire; k < r.endWire; ++k) recolour.push_back(k | green);
-    }
-    // The pictures apart, after the levels: each is a cache line of its own, so
-    // the next ones are fetched while one is written. Nothing reads a colour
-    // during the pass, so the order of the writes among them is unchanged.
-    constexpr size_t kAhead = 8;
-    const size_t count = recolour.size();
-    for (size_t i = 0; i < count; ++i) {
-      if (i + kAhead < count) __builtin_prefetch(&wires[recolour[i + kAhead] & ~kGreenBit]->startColor, 1);
-      Polyline* p = wires[recolour[i] & ~kGreenBit];
-      const Color colour = (recolour[i] & kGreenBit) != 0 ? colors::kGreen : colors::kWhite;
-      p->startColor = colour;
-      p->endColor = colour;
+      const uint8_t shade = WireShades::ForLevel(now != 0);
+      for (uint32_t k = r.firstShade; k < r.endShade; ++k) shadeOf[shades[k]] = shade;
     }
     return false;
   }
   compiled.Begin();
   compiled.feeds.clear();
-  compiled.wires.clear();
+  compiled.shades.clear();
   for (size_t i = 0; i < n; ++i) {
     auto* t = static_cast<SendPinStateV2*>(list[i]);
     if (!CompiledTransport::Runs(t)) continue;
@@ -184,10 +169,13 @@ bool SendPinStateV2::RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
     for (uint8_t k = 0; k < t->feedCount_; ++k) compiled.feeds.push_back(t->feeds_[k]);
     compiled.feeds.insert(compiled.feeds.end(), t->moreFeeds_.begin(), t->moreFeeds_.end());
     r.endFeed = static_cast<uint32_t>(compiled.feeds.size());
-    r.firstWire = static_cast<uint32_t>(compiled.wires.size());
-    for (const WireEnd& end : t->ends_)
-      if (end.wireLive && end.polyline != nullptr) compiled.wires.push_back(end.polyline);
-    r.endWire = static_cast<uint32_t>(compiled.wires.size());
+    r.firstShade = static_cast<uint32_t>(compiled.shades.size());
+    for (const WireEnd& end : t->ends_) {
+      if (!end.wireLive || end.polyline == nullptr) continue;
+      compiled.shades.push_back(end.polyline->startColor.slot());
+      compiled.shades.push_back(end.polyline->endColor.slot());
+    }
+    r.endShade = static_cast<uint32_t>(compiled.shades.size());
     compiled.records.push_back(r);
   }
   compiled.End(list, n);
