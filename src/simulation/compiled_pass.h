@@ -28,6 +28,7 @@ class CompiledPass {
   // Starts a pass that makes the records afresh.
   void Begin() {
     records.clear();
+    splittable = false;
     valid_ = false;
     edits_ = WatchedEdits::count;
     activity_ = ActivityEdits::count;
@@ -42,6 +43,9 @@ class CompiledPass {
   static bool Runs(const Behaviour* b) { return b->started() && b->activeAndEnabled(); }
 
   std::vector<Record> records;
+  // The records may run in chunks on several threads (PassThreads): set by the
+  // pass that made them, once it found no record touching another's slots.
+  bool splittable = false;
 
  private:
   Behaviour* const* items_ = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/behaviour.h"
 #include "platform/object_ref.h"
 #include "simulation/compiled_pass.h"
+#include "simulation/pass_threads.h"
 #include "simulation/pin_levels.h"
 #include "simulation/pin_slots.h"
 
@@ -38,11 +39,32 @@ struct GateRecord {
 // Runs the list of gate class G (a behaviour with WatchedPins<NI, 1> pins_ and a
 // static Eval over the input levels) through its compiled records when they
 // stand, else behaviour by behaviour, making them afresh.
+// Gates read only inputs, which only the transport writes, so the records may run
+// in any order and in chunks, unless some output is written twice (the sink) or
+// is also read as an input.
+template <size_t NI>
+bool GatesSplit(const std::vector<GateRecord<NI>>& records) {
+  DistinctSlots outputs;
+  for (const GateRecord<NI>& r : records)
+    if (r.out == PinLevels::kSink || r.out == PinLevels::kLow || !outputs.Add(r.out)) return false;
+  for (const GateRecord<NI>& r : records)
+    for (size_t k = 0; k < NI; ++k)
+      if (outputs.Has(r.in[k])) return false;
+  return true;
+}
+
 template <class G, size_t NI>
 bool RunGateList(CompiledPass<GateRecord<NI>>& pass, const std::vector<Behaviour*>& list, size_t n) {
   if (pass.Current(list, n)) {
     uint8_t* levels = PinLevels::data();
-    for (const GateRecord<NI>& r : pass.records) levels[r.out] = G::Eval(levels, r);
+    const GateRecord<NI>* records = pass.records.data();
+    auto run = [levels, records](size_t first, size_t end) {
+      for (size_t i = first; i < end; ++i) levels[records[i].out] = G::Eval(levels, records[i]);
+    };
+    if (pass.splittable)
+      PassThreads::ForChunks(pass.records.size(), run);
+    else
+      run(0, pass.records.size());
     return false;
   }
   pass.Begin();
@@ -57,6 +79,7 @@ bool RunGateList(CompiledPass<GateRecord<NI>>& pass, const std::vector<Behaviour
     pass.records.push_back(r);
   }
   pass.End(list, n);
+  pass.splittable = PassThreads::Splits(pass.records.size()) && GatesSplit(pass.records);
   return false;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/object.h"
 #include "platform/watched.h"
 #include "simulation/compiled_pass.h"
+#include "simulation/pass_threads.h"
 #include "simulation/pin_levels.h"
 #include "simulation/pin_records.h"
 #include "wiring/line.h"
@@ -131,6 +132,19 @@ struct CompiledTransport : CompiledPass<TransportRecord> {
   std::vector<uint32_t> shades;  // WireShades slots, two per wire
 };
 
+// Each pin hole writes its destinations, its shown level and its wires' shades;
+// the records may run in chunks when no two write the same slot and no
+// destination is some record's source (that one would read another's write).
+bool TransportSplits(const CompiledTransport& compiled) {
+  DistinctSlots written, shades;
+  for (const TransportRecord& r : compiled.records)
+    if (!written.Add(r.source)) return false;
+  for (uint32_t feed : compiled.feeds)
+    if (feed == PinLevels::kSink || !written.Add(feed)) return false;
+  for (uint32_t shade : compiled.shades)
+    if (!shades.Add(shade)) return false;
+  return true;
+}
 }  // namespace
 
 bool SendPinStateV2::RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
@@ -141,16 +155,24 @@ bool SendPinStateV2::RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
     uint8_t* shadeOf = WireShades::data();
     const uint32_t* feeds = compiled.feeds.data();
     const uint32_t* shades = compiled.shades.data();
-    for (const TransportRecord& r : compiled.records) {
-      const uint8_t level = levels[r.source];
-      for (uint32_t k = r.firstFeed; k < r.endFeed; ++k) levels[feeds[k]] = level;
-      // Read again, as Colour does: a wire back to its own source is not ruled out here.
-      const uint8_t now = levels[r.source];
-      if (shown[r.source] == now) continue;
-      shown[r.source] = now;
-      const uint8_t shade = WireShades::ForLevel(now != 0);
-      for (uint32_t k = r.firstShade; k < r.endShade; ++k) shadeOf[shades[k]] = shade;
-    }
+    const TransportRecord* records = compiled.records.data();
+    auto run = [=](size_t first, size_t end) {
+      for (size_t i = first; i < end; ++i) {
+        const TransportRecord& r = records[i];
+        const uint8_t level = levels[r.source];
+        for (uint32_t k = r.firstFeed; k < r.endFeed; ++k) levels[feeds[k]] = level;
+        // Read again, as Colour does: a wire back to its own source is not ruled out here.
+        const uint8_t now = levels[r.source];
+        if (shown[r.source] == now) continue;
+        shown[r.source] = now;
+        const uint8_t shade = WireShades::ForLevel(now != 0);
+        for (uint32_t k = r.firstShade; k < r.endShade; ++k) shadeOf[shades[k]] = shade;
+      }
+    };
+    if (compiled.splittable)
+      PassThreads::ForChunks(compiled.records.size(), run);
+    else
+      run(0, compiled.records.size());
     return false;
   }
   compiled.Begin();
@@ -179,6 +201,7 @@ bool SendPinStateV2::RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
     compiled.records.push_back(r);
   }
   compiled.End(list, n);
+  compiled.splittable = PassThreads::Splits(compiled.records.size()) && TransportSplits(compiled);
   return false;
 }
 
