@@ -7,6 +7,8 @@
 //                      drawing: component updates, fixed steps, invocations,
 //                      transport, wire routing, pin sprites, dock, camera
 //   BM_SimulationPart  only component updates and transport, as the frame calls them
+//   BM_SimulationThreads  the same with the compiled passes split over threads from
+//                      the second argument's records on (0: never, one thread)
 //   BM_FrameByClass    the Update pass class by class (counters: ns per component
 //                      spent in each class's list)
 //   BM_EditFrame       a wire removed or made on the running circuit, and the frame after
@@ -21,6 +23,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -33,6 +36,7 @@
 #include "layered_circuit.h"
 #include "platform/watched.h"
 #include "simulation/gates.h"
+#include "simulation/pass_threads.h"
 #include "wiring/send_pin_state_v2.h"
 #include "simulation/switches.h"
 #include "wiring/connect.h"
@@ -185,6 +189,29 @@ void BM_SimulationPart(benchmark::State& state) {
   });
 }
 
+void BM_SimulationThreads(benchmark::State& state) {
+  const size_t n = static_cast<size_t>(state.range(0));
+  const size_t splitAt = state.range(1) > 0 ? static_cast<size_t>(state.range(1)) : SIZE_MAX;
+  Loaded& c = LoadedOf(n);
+  Scene& scene = c.workspace->runtime().scene();
+  const std::vector<TypeId> classes = SimulationClasses(scene);
+  const size_t threshold = PassThreads::threshold;
+  const auto remake = [&](size_t at) {  // the records decide at their making whether they split
+    PassThreads::threshold = at;
+    ++ActivityEdits::count;
+    for (TypeId type : classes) scene.RunUpdateListOf(type);
+  };
+  remake(splitAt);
+  const uint64_t splitBefore = PassThreads::splitPasses;
+  TimedFrames(state, n, [&] {
+    for (TypeId type : classes) scene.RunUpdateListOf(type);
+  });
+  state.counters["split_passes_per_frame"] =
+      static_cast<double>(PassThreads::splitPasses - splitBefore) / static_cast<double>(state.iterations());
+  state.counters["helpers"] = PassThreads::helpers;
+  remake(threshold);
+}
+
 // One edit on the running circuit and the frame after it, twice per iteration:
 // a wire in the middle of the circuit removed, then made again (the wire removal
 // and Connect a user's taps run), each followed by one Runtime::Step. Reported per
@@ -287,6 +314,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_Load", BM_Load)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(slow);
     benchmark::RegisterBenchmark("BM_Frame", BM_Frame)->Arg(n)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_SimulationPart", BM_SimulationPart)->Arg(n)->Unit(benchmark::kMillisecond);
+    for (long at : {0L, 1000L})
+      benchmark::RegisterBenchmark("BM_SimulationThreads", BM_SimulationThreads)->Args({n, at})->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_FrameByClass", BM_FrameByClass)->Arg(n)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_EditFrame", BM_EditFrame)->Arg(n)->Unit(benchmark::kMillisecond);
 

@@ -53,14 +53,20 @@ bool GatesSplit(const std::vector<GateRecord<NI>>& records) {
   return true;
 }
 
+// Records [first, end). A function of its own: a level write (a byte) may alias
+// anything in memory, so pointers kept in a lambda's captures would be read again
+// after every write; these are parameters.
+template <class G, size_t NI>
+void EvalGates(uint8_t* levels, const GateRecord<NI>* records, size_t first, size_t end) {
+  for (size_t i = first; i < end; ++i) levels[records[i].out] = G::Eval(levels, records[i]);
+}
+
 template <class G, size_t NI>
 bool RunGateList(CompiledPass<GateRecord<NI>>& pass, const std::vector<Behaviour*>& list, size_t n) {
   if (pass.Current(list, n)) {
     uint8_t* levels = PinLevels::data();
     const GateRecord<NI>* records = pass.records.data();
-    auto run = [levels, records](size_t first, size_t end) {
-      for (size_t i = first; i < end; ++i) levels[records[i].out] = G::Eval(levels, records[i]);
-    };
+    auto run = [levels, records](size_t first, size_t end) { EvalGates<G, NI>(levels, records, first, end); };
     if (pass.splittable)
       PassThreads::ForChunks(pass.records.size(), run);
     else

@@ -145,6 +145,24 @@ bool TransportSplits(const CompiledTransport& compiled) {
     if (!shades.Add(shade)) return false;
   return true;
 }
+
+// Records [first, end). A function of its own: a level or shade write (a byte)
+// may alias anything in memory, so pointers kept in a lambda's captures would be
+// read again after every write; these are parameters.
+void Transport(const TransportRecord* records, const uint32_t* feeds, const uint32_t* shades, uint8_t* levels,
+               uint8_t* shown, uint8_t* shadeOf, size_t first, size_t end) {
+  for (size_t i = first; i < end; ++i) {
+    const TransportRecord& r = records[i];
+    const uint8_t level = levels[r.source];
+    for (uint32_t k = r.firstFeed; k < r.endFeed; ++k) levels[feeds[k]] = level;
+    // Read again, as Colour does: a wire back to its own source is not ruled out here.
+    const uint8_t now = levels[r.source];
+    if (shown[r.source] == now) continue;
+    shown[r.source] = now;
+    const uint8_t shade = WireShades::ForLevel(now != 0);
+    for (uint32_t k = r.firstShade; k < r.endShade; ++k) shadeOf[shades[k]] = shade;
+  }
+}
 }  // namespace
 
 bool SendPinStateV2::RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
@@ -156,19 +174,7 @@ bool SendPinStateV2::RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
     const uint32_t* feeds = compiled.feeds.data();
     const uint32_t* shades = compiled.shades.data();
     const TransportRecord* records = compiled.records.data();
-    auto run = [=](size_t first, size_t end) {
-      for (size_t i = first; i < end; ++i) {
-        const TransportRecord& r = records[i];
-        const uint8_t level = levels[r.source];
-        for (uint32_t k = r.firstFeed; k < r.endFeed; ++k) levels[feeds[k]] = level;
-        // Read again, as Colour does: a wire back to its own source is not ruled out here.
-        const uint8_t now = levels[r.source];
-        if (shown[r.source] == now) continue;
-        shown[r.source] = now;
-        const uint8_t shade = WireShades::ForLevel(now != 0);
-        for (uint32_t k = r.firstShade; k < r.endShade; ++k) shadeOf[shades[k]] = shade;
-      }
-    };
+    auto run = [=](size_t first, size_t end) { Transport(records, feeds, shades, levels, shown, shadeOf, first, end); };
     if (compiled.splittable)
       PassThreads::ForChunks(compiled.records.size(), run);
     else
