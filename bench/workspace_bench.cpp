@@ -18,7 +18,8 @@
 // Counters: ns_per_component (per frame), x_floor (that over the floor's figure of
 // the same size in this run), allocs_per_frame (steady state should be 0),
 // bytes_per_component (resident memory of the loaded scene over components,
-// pins and wires included).
+// pins and wires included), peak_bytes_per_component (the same for the process's
+// peak while loading: the text and the parsed records are still there).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -64,6 +65,7 @@ struct Loaded {
   std::vector<Behaviour*> components;  // the kinds' behaviours, in frame order
   std::vector<Behaviour*> transports;  // SendPinStateV2 of every output pin hole
   size_t bytes = 0;
+  size_t peakBytes = 0;  // the process's peak during the load over what it held before
 };
 Loaded& Current() {
   static Loaded current;
@@ -79,6 +81,7 @@ Loaded& LoadedOf(size_t n) {
   if (!c.workspace->Load()) std::abort();
   for (int i = 0; i < 3; ++i) c.workspace->runtime().Step(kFrame);  // start everything
   c.bytes = ResidentBytes() - before;
+  c.peakBytes = PeakResidentBytes() - before;
   // Until the source's waves reach the last row (at most 2,000 rows in: 1M stays
   // partly quiet), so that steady frames change as many levels as they will.
   for (size_t i = 0; i < std::min<size_t>(n / kRowWidth + 4, 2000); ++i) c.workspace->runtime().Step(kFrame);
@@ -162,6 +165,7 @@ void BM_Frame(benchmark::State& state) {
   const uint64_t editsBefore = WatchedEdits::count;
   TimedFrames(state, n, [&] { runtime.Step(kFrame); });
   state.counters["bytes_per_component"] = static_cast<double>(c.bytes) / static_cast<double>(n);
+  state.counters["peak_bytes_per_component"] = static_cast<double>(c.peakBytes) / static_cast<double>(n);
   // Steady frames should write no watched field (else every pin re-reads its records).
   state.counters["watched_edits_per_frame"] =
       static_cast<double>(WatchedEdits::count - editsBefore) / static_cast<double>(state.iterations());

@@ -44,6 +44,17 @@ ObjRef::ObjRef(const Object* object) {
 }
 
 namespace {
+// One copy of every tag ever set (a few constant words), never freed, so an
+// object's tag is a pointer.
+const std::string* InternedTag(std::string tag) {
+  static const std::string kNone;
+  if (tag.empty()) return &kNone;
+  static std::vector<std::unique_ptr<std::string>> tags;
+  for (const auto& t : tags)
+    if (*t == tag) return t.get();
+  return tags.emplace_back(std::make_unique<std::string>(std::move(tag))).get();
+}
+
 uint64_t NextObjectId() {
   static uint64_t next = 1;
   return next++;
@@ -51,7 +62,11 @@ uint64_t NextObjectId() {
 }  // namespace
 
 Object::Object(Scene* scene, std::string name)
-    : scene_(scene), id_(NextObjectId()), slot_(detail::AcquireObjectSlot(this)), name_(std::move(name)) {}
+    : scene_(scene),
+      id_(NextObjectId()),
+      name_(std::move(name)),
+      tag_(InternedTag({})),
+      slot_(detail::AcquireObjectSlot(this)) {}
 
 Object::~Object() { detail::ReleaseObjectSlot(slot_); }
 
@@ -59,8 +74,10 @@ void Object::SetName(std::string name) {
   if (name != name_) scene_->Rename(this, std::move(name));
 }
 
+const std::string* Object::TagCopy(std::string tag) { return InternedTag(std::move(tag)); }
+
 void Object::SetTag(std::string tag) {
-  if (tag != tag_) scene_->Retag(this, std::move(tag));
+  if (tag != *tag_) scene_->Retag(this, std::move(tag));
 }
 
 Object* Object::FindChild(std::string_view name) const {

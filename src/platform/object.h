@@ -36,7 +36,7 @@ class Object {
 
   const std::string& name() const { return name_; }
   void SetName(std::string name);
-  const std::string& tag() const { return tag_; }
+  const std::string& tag() const { return *tag_; }
   void SetTag(std::string tag);
 
   Object* parent() const { return parent_; }
@@ -80,9 +80,7 @@ class Object {
   void SetActive(bool active);
 
   // Hit testing for presses: a box of half size `hitHalfSize` (local units) around
-  // the object's world position.
-  HitLayer hitLayer = HitLayer::None;
-  Vec2 hitHalfSize{0.5f, 0.5f};
+  // the object's world position (the fields sit with the others below, packed).
   void SetHitBox(HitLayer layer, Vec2 halfSize);
 
   template <class T, class... Args>
@@ -117,22 +115,31 @@ class Object {
   // Every change of local placement or parent goes through here (see placedAt).
   void NotePlaced();
   void RefreshActiveInHierarchy(bool parentActive);
+  static const std::string* TagCopy(std::string tag);
 
+  // Ordered for size: a circuit holds about nine objects per component.
   Scene* scene_;
   uint64_t id_;
-  uint32_t slot_;
-  std::string name_;
-  std::string tag_;
   Object* parent_ = nullptr;
+  uint64_t placedAt_ = 0;
+  std::string name_;
+  // Tags are a handful of constant words: each object points at its one copy.
+  const std::string* tag_;
   std::vector<Object*> children_;
+  std::vector<std::unique_ptr<Behaviour>> behaviours_;
   Vec3 localPosition_;
   Vec3 localScale_{1, 1, 1};
-  uint64_t placedAt_ = 0;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
-  bool destroyPending_ = false;
-  bool doomed_ = false;  // collected for deletion at the end of this frame
-  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  uint32_t slot_;
+
+ public:
+  Vec2 hitHalfSize{0.5f, 0.5f};
+  HitLayer hitLayer = HitLayer::None;
+
+ private:
+  bool activeSelf_ : 1 = true;
+  bool activeInHierarchy_ : 1 = true;
+  bool destroyPending_ : 1 = false;
+  bool doomed_ : 1 = false;  // collected for deletion at the end of this frame
 
   friend class ObjRef;
 };

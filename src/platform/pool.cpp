@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace tvx::detail {
 
@@ -21,37 +22,59 @@ constexpr size_t kChunkBytes = 64 * 1024;
 constexpr size_t kChunkHeader = 64;  // holds the owning pool; blocks start after it
 }  // namespace
 
+// Blocks come from the newest chunk's unused rest, or from the freed blocks. When
+// every block of a pool is free again (the scene that held them has gone), the
+// freed list is dropped and the chunks are handed out again from the first, in
+// order: the next scene's objects lie in creation order, as the first scene's
+// did, instead of in the reverse order of the last one's destruction.
 class BlockPool {
  public:
   explicit BlockPool(size_t blockSize) : blockSize_(blockSize) {}
   void* Allocate() {
+    ++live_;
     if (free_ != nullptr) {
       void* b = free_;
       free_ = *static_cast<void**>(b);
       return b;
     }
-    if (next_ + blockSize_ > end_) NewChunk();
+    if (next_ + blockSize_ > end_) NextChunk();
     void* b = next_;
     next_ += blockSize_;
     return b;
   }
   void Free(void* b) {
+    if (--live_ == 0) {
+      Restart();
+      return;
+    }
     *static_cast<void**>(b) = free_;
     free_ = b;
   }
 
  private:
-  void NewChunk() {
-    auto* chunk = static_cast<char*>(std::aligned_alloc(kChunkBytes, kChunkBytes));
-    if (chunk == nullptr) throw std::bad_alloc();
-    *reinterpret_cast<BlockPool**>(chunk) = this;
+  void NextChunk() {
+    if (used_ == chunks_.size()) {
+      auto* chunk = static_cast<char*>(std::aligned_alloc(kChunkBytes, kChunkBytes));
+      if (chunk == nullptr) throw std::bad_alloc();
+      *reinterpret_cast<BlockPool**>(chunk) = this;
+      chunks_.push_back(chunk);
+    }
+    char* chunk = chunks_[used_++];
     next_ = chunk + kChunkHeader;
     end_ = chunk + kChunkBytes;
   }
+  void Restart() {
+    free_ = nullptr;
+    used_ = 0;
+    next_ = end_ = nullptr;
+  }
   size_t blockSize_;
+  size_t live_ = 0;      // blocks handed out and not freed
   void* free_ = nullptr;  // freed blocks, each holding the next one's address
-  char* next_ = nullptr;  // the unused rest of the newest chunk
+  char* next_ = nullptr;  // the unused rest of the chunk in use
   char* end_ = nullptr;
+  std::vector<char*> chunks_;  // every chunk this pool has, in the order they are used
+  size_t used_ = 0;            // chunks_[0, used_) have been handed out since the last restart
 };
 
 BlockPool* MakeBlockPool(size_t size, size_t align) {

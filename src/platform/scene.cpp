@@ -130,9 +130,9 @@ void Scene::Rename(Object* o, std::string name) {
 }
 
 void Scene::Retag(Object* o, std::string tag) {
-  if (!o->tag_.empty()) IndexRemove(tags_, o->tag_, o);
-  o->tag_ = std::move(tag);
-  if (!o->tag_.empty()) IndexInsert(tags_, o->tag_, o);
+  if (!o->tag_->empty()) IndexRemove(tags_, *o->tag_, o);
+  o->tag_ = Object::TagCopy(std::move(tag));
+  if (!o->tag_->empty()) IndexInsert(tags_, *o->tag_, o);
 }
 
 // ---- objects ----
@@ -192,7 +192,7 @@ void Scene::CollectSubtree(Object* o, std::vector<Object*>& doomed) {
     if (!c->doomed_) CollectSubtree(c, doomed);
   if (!tearingDown_) {
     IndexRemove(names_, o->name_, o);
-    if (!o->tag_.empty()) IndexRemove(tags_, o->tag_, o);
+    if (!o->tag_->empty()) IndexRemove(tags_, *o->tag_, o);
     for (auto& b : o->behaviours_) {
       b->dead_ = true;
       died_.push_back(b.get());

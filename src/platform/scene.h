@@ -45,6 +45,11 @@ class Scene {
   // named 3. The first segment is looked up by name anywhere in the scene.
   Object* FindPath(std::string_view path) const;
 
+  // Room in the name index for this many more distinct names, for builders that
+  // know them (a load names every component by its section number): saves the
+  // index's step-wise rehashing.
+  void ReserveNames(size_t distinct) { names_.map.reserve(names_.map.size() + distinct); }
+
   const std::vector<Object*>& roots() const { return roots_; }
   size_t objectCount() const { return objectCount_; }
 

@@ -46,10 +46,13 @@ void OpenProject::Load() {
     }
     textFile = std::move(*text);
     Log(textFile);
-    index = textFile;
+    // Nothing reads textFile while the lookups search the text: it moves to
+    // `index` instead of being copied, so a large project is held once, not twice.
+    index = std::move(textFile);
+    textFile.clear();
     BuildFromIndex(s);  // 5. to 13.
     // Everything was read from the text before the scene changed, and nothing
-    // reads it after the load: a large project's text would otherwise stay, twice.
+    // reads it after the load.
     std::string().swap(index);
     std::string().swap(textFile);
   } catch (const std::exception& e) {

@@ -116,6 +116,7 @@ bool ProjectBuilder::BuildFromIndex(Scene& scene) {
   if (!components.empty() && templates == nullptr) return Fail(scene, "there are no component templates");
   std::vector<Object*> bySection(components.size(), nullptr);
   ComponentObj.reserve(ComponentObj.size() + components.size());
+  scene.ReserveNames(components.size());
   for (size_t i = 0; i < components.size(); ++i) {
     const ComponentRecord& c = components[i];
     bySection[i] =

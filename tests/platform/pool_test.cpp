@@ -1,0 +1,59 @@
+// Block pools: a block is never handed out twice while live, and once every block
+// of a pool is free again the pool hands out its chunks again from the first, in
+// address order (the next scene lies in creation order, as the first one did).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "platform/pool.h"
+
+namespace tvx::detail {
+namespace {
+
+constexpr size_t kBlock = 48;
+
+BlockPool* FreshPool() { return MakeBlockPool(kBlock, 8); }
+
+std::vector<void*> Take(BlockPool* pool, size_t n) {
+  std::vector<void*> blocks;
+  for (size_t i = 0; i < n; ++i) blocks.push_back(PoolAllocate(pool, kBlock));
+  return blocks;
+}
+
+TEST(BlockPool, EmptiedPoolStartsAgainFromItsFirstBlockInOrder) {
+  BlockPool* pool = FreshPool();
+  if (pool == nullptr) GTEST_SKIP() << "pooling is off in this build (sanitizer)";
+  // 3000 blocks of 48 bytes span three chunks.
+  const std::vector<void*> first = Take(pool, 3000);
+  // Freed in creation order: a plain freed list would hand them back last first.
+  for (void* b : first) PoolFree(b, kBlock);
+  const std::vector<void*> second = Take(pool, 3000);
+  EXPECT_EQ(second, first);  // the same memory, in the same order, no new chunk
+  for (void* b : second) PoolFree(b, kBlock);
+}
+
+TEST(BlockPool, WhileBlocksLiveFreedOnesAreReusedAndLiveOnesNever) {
+  BlockPool* pool = FreshPool();
+  if (pool == nullptr) GTEST_SKIP() << "pooling is off in this build (sanitizer)";
+  std::vector<void*> blocks = Take(pool, 10);
+  std::set<void*> live(blocks.begin(), blocks.end());
+  ASSERT_EQ(live.size(), 10u);
+  // Free every other block; one stays live throughout, so the pool never empties.
+  for (size_t i = 1; i < blocks.size(); i += 2) {
+    PoolFree(blocks[i], kBlock);
+    live.erase(blocks[i]);
+  }
+  const std::vector<void*> again = Take(pool, 5);
+  for (void* b : again) {
+    EXPECT_EQ(live.count(b), 0u) << "a live block was handed out again";
+    EXPECT_NE(std::find(blocks.begin(), blocks.end(), b), blocks.end()) << "freed blocks come back first";
+    live.insert(b);
+  }
+  EXPECT_EQ(live.size(), 10u);
+  for (void* b : live) PoolFree(b, kBlock);
+}
+
+}  // namespace
+}  // namespace tvx::detail
