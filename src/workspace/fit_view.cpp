@@ -8,6 +8,7 @@
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
 #include "workspace/pinch_zoom.h"
 
 namespace tvx {
@@ -57,6 +58,20 @@ ViewFrame FrameFor(const WorldBounds& bounds, float aspect, float minZoom, float
           std::clamp(size, minZoom, std::max(minZoom, maxZoom))};
 }
 
+Rect UncoveredView(const Scene& scene) {
+  const Runtime& rt = scene.runtime();
+  Rect view{0, 0, static_cast<float>(rt.screenWidth()), static_cast<float>(rt.screenHeight())};
+  const Object* palette = scene.Find("PalettePanel");
+  if (palette == nullptr || !palette->activeInHierarchy()) return view;
+  float left = ScreenRectOf(palette, rt).x + ScreenRectOf(palette, rt).w;
+  if (const Object* dock = scene.Find("Dock"); dock != nullptr && dock->activeInHierarchy()) {
+    const Rect d = ScreenRectOf(dock, rt);
+    left = std::max(left, d.x + d.w);
+  }
+  if (left <= 0 || left >= view.w * 0.5f) return view;  // not a strip at the side
+  return {left, 0, view.w - left, view.h};
+}
+
 void FitCircuitInView(Scene& scene) {
   Object* cameraObject = scene.Find(kMainCameraName);
   Camera* camera = cameraObject ? cameraObject->Get<Camera>() : nullptr;
@@ -64,9 +79,18 @@ void FitCircuitInView(Scene& scene) {
   auto* pinch = cameraObject->Get<PinchZoomV2>();
   const float minZoom = pinch ? pinch->minZoom : 1, maxZoom = pinch ? pinch->maxZoom : 20;
   const Runtime& rt = scene.runtime();
-  const float aspect = static_cast<float>(rt.screenWidth()) / static_cast<float>(std::max(1, rt.screenHeight()));
+  const float screenW = static_cast<float>(rt.screenWidth()), screenH = static_cast<float>(std::max(1, rt.screenHeight()));
   const std::optional<WorldBounds> bounds = CircuitBounds(scene);
-  const ViewFrame frame = bounds ? FrameFor(*bounds, aspect, minZoom, maxZoom) : ViewFrame{kStartViewCentre};
+  ViewFrame frame{kStartViewCentre};
+  if (bounds) {
+    // Framed in the part of the view nothing covers, then moved so that part's
+    // centre shows the circuit's.
+    const Rect free = UncoveredView(scene);
+    frame = FrameFor(*bounds, free.w / std::max(1.0f, free.h), minZoom, maxZoom);
+    const float worldPerPixel = 2 * frame.size / screenH;
+    frame.centre.x -= (free.x + free.w * 0.5f - screenW * 0.5f) * worldPerPixel;
+    frame.centre.y -= (free.y + free.h * 0.5f - screenH * 0.5f) * worldPerPixel;
+  }
   const float z = cameraObject->WorldPosition().z;
   cameraObject->SetWorldPosition({frame.centre.x, frame.centre.y, z});
   camera->orthographicSize = frame.size;

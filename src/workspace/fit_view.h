@@ -10,6 +10,7 @@ namespace tvx {
 
 class Object;
 class Scene;
+struct Rect;
 
 // The camera of a freshly built workspace.
 inline constexpr Vec2 kStartViewCentre{0, 0};
@@ -33,7 +34,12 @@ struct ViewFrame {
 };
 ViewFrame FrameFor(const WorldBounds& bounds, float aspect, float minZoom, float maxZoom);
 
-// Moves the main camera (its z kept) to frame the circuit, or to the start view.
+// The part of the screen (pixels) the circuit can be seen in: right of the parts
+// palette and the mode dock beside it where the palette shows, else all of it.
+Rect UncoveredView(const Scene& scene);
+
+// Moves the main camera (its z kept) to frame the circuit in the uncovered view,
+// or to the start view.
 void FitCircuitInView(Scene& scene);
 
 // On "Main Camera": the fit key frames the circuit. The "FitView" button calls
