@@ -19,6 +19,7 @@ namespace {
 constexpr float kButton = 58;
 constexpr float kPitch = 64;
 constexpr float kInset = 12;
+constexpr float kHomeWidth = 80;  // room for its caption, the one kept on phones
 constexpr float kToolbarHeight = 2 * kPitch + 2 * kInset - (kPitch - kButton);
 // Wide: the view buttons' column, centred a little above the middle so it
 // clears the add button below and undo and redo above on a 900-unit screen.
@@ -45,9 +46,10 @@ UiPlacement At(Vec2 anchor, Vec2 position, Vec2 size = {kButton, kButton}) {
 }
 
 // The button's place in the narrow toolbar: `slot` counted from the left edge
-// (or from the right edge when `fromRight`), `row` 0 along the bottom.
-UiPlacement Toolbar(int slot, int row, bool fromRight) {
-  const float x = kInset + static_cast<float>(slot) * kPitch;
+// (or from the right edge when `fromRight`), `row` 0 along the bottom, `after`
+// units further for a wider button before it.
+UiPlacement Toolbar(int slot, int row, bool fromRight, float after = 0) {
+  const float x = kInset + static_cast<float>(slot) * kPitch + after;
   return At({fromRight ? 1.0f : 0.0f, 0}, {fromRight ? -x : x, kInset + static_cast<float>(row) * kPitch});
 }
 
@@ -99,9 +101,10 @@ void LayOutButtons(UiFormLayout& layout, Scene& scene) {
       {"AddButton", Toolbar(2, 0, true), At({0, 0}, {kInset, kInset})},
       {"UndoButton", Toolbar(1, 0, true), At({1, 1}, {-kInset, -kInset})},
       {"RedoButton", Toolbar(0, 0, true), At({1, 1}, {-kInset, -(kInset + kPitch)})},
-      {"HomeButton", Toolbar(0, 1, false), At({0, 1}, {kInset, -kInset})},
-      {"PauseButton", Toolbar(1, 1, false), At({1, 0}, {-(kInset + kPitch), kInset + kPitch})},
-      {"ResumeButton", Toolbar(2, 1, false), At({1, 0}, {-(kInset + kPitch), kInset})},
+      {"HomeButton", At({0, 0}, {kInset, kInset + kPitch}, {kHomeWidth, kButton}),
+       At({0, 1}, {kInset, -kInset}, {kHomeWidth, kButton})},
+      {"PauseButton", Toolbar(1, 1, false, kHomeWidth - kButton), At({1, 0}, {-(kInset + kPitch), kInset + kPitch})},
+      {"ResumeButton", Toolbar(2, 1, false, kHomeWidth - kButton), At({1, 0}, {-(kInset + kPitch), kInset})},
       {"ZoomOut", Toolbar(2, 1, true), At({1, 0}, {-kInset, kInset})},
       {"ZoomIn", Toolbar(1, 1, true), At({1, 0}, {-kInset, kInset + kPitch})},
       {"FitView", Toolbar(0, 1, true), At({1, 1}, {-(kInset + kPitch), -kInset})},

@@ -637,20 +637,34 @@ test('turning the phone keeps the circuit its size on screen and fills the windo
 });
 
 // The density floors: every text shown at least 16 CSS px and every button and
-// field at least 44 x 44, in the menu (each tab) and the workspace.
+// field at least 44 x 44, in the menu (each tab) and the workspace; in the
+// workspace (with the parts list open too) no button or field over another
+// and none leaving the screen.
 test('text and targets stay above the floors on phones and tablets', async (app, env) => {
   const sizes = [[390, 844, 3], [844, 390, 3], [1024, 768, 2]];
   const problems = [];
-  const check = async (other, where) => {
+  const check = async (other, where, laidOut = false) => {
     const d = await other.dump();
     const [ww, wh] = d.window;
+    const targets = [];
     for (const e of d.ui) {
       if (e.visible === false) continue;
       const [x, y, w, h] = e.rect;
-      if (x + w <= 0 || y + h <= 0 || x >= ww || y >= wh || w < 1 || h < 1) continue;  // off screen or folded away
+      if (w < 1 || h < 1) continue;  // folded away
+      const target = e.kind === 'button' || e.kind === 'input';
+      if (laidOut && target && (x < -0.5 || y < -0.5 || x + w > ww + 0.5 || y + h > wh + 0.5)) problems.push(where + ': target ' + e.path + ' leaves the screen at ' + e.rect.map((v) => v.toFixed(0)));
+      if (x + w <= 0 || y + h <= 0 || x >= ww || y >= wh) continue;  // off screen
       if (e.text && e.textSize !== undefined && e.textSize < 16 - 0.05) problems.push(where + ': text ' + e.path + ' at ' + e.textSize + ' px');
-      if ((e.kind === 'button' || e.kind === 'input') && (w < 44 - 0.05 || h < 44 - 0.05)) problems.push(where + ': target ' + e.path + ' is ' + w + 'x' + h);
+      if (target && (w < 44 - 0.05 || h < 44 - 0.05)) problems.push(where + ': target ' + e.path + ' is ' + w + 'x' + h);
+      if (target) targets.push(e);
     }
+    if (!laidOut) return;
+    for (let i = 0; i < targets.length; i++)
+      for (let j = i + 1; j < targets.length; j++) {
+        const [ax, ay, aw, ah] = targets[i].rect, [bx, by, bw, bh] = targets[j].rect;
+        const ox = Math.min(ax + aw, bx + bw) - Math.max(ax, bx), oy = Math.min(ay + ah, by + bh) - Math.max(ay, by);
+        if (ox > 0.5 && oy > 0.5) problems.push(where + ': ' + targets[i].path + ' over ' + targets[j].path);
+      }
   };
   for (const [w, h, ratio] of sizes) {
     const other = await openApp(env.browser, env.base, ratio);
@@ -673,8 +687,13 @@ test('text and targets stay above the floors on phones and tablets', async (app,
       await other.tap({ path: 'CreateButton' });
       await other.waitScene(2, 20000);
       await sleep(800);
-      await check(other, where + ' workspace');
+      await check(other, where + ' workspace', true);
       await other.screenshot(path.join(artefacts, 'floors-workspace-' + where + '.png'));
+      await other.tap({ path: 'Dock/Edit' });
+      await other.tap({ path: 'AddButton' });
+      await other.settled({ path: 'ComponentList/ToggleButton', kind: 'button' });
+      await check(other, where + ' parts list', true);
+      await other.screenshot(path.join(artefacts, 'floors-parts-' + where + '.png'));
       expect(other.errors.length === 0, 'page errors at ' + where + ': ' + other.errors.join(' | '));
     } finally {
       await other.context.close().catch(() => {});
