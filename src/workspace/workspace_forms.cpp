@@ -207,6 +207,15 @@ void LayOutPartsList(UiFormLayout& layout, Scene& scene) {
 
 }  // namespace
 
+BottomPanelRoom BottomPanelRoomFor(UiForm form) {
+  switch (form) {
+    case UiForm::Narrow: return {10, 10, kToolbarHeight + 8, true};
+    case UiForm::Short: return {kInset + kButton + 2 * 8 + 10, kInset + 2 * kPitch + 10, 8, false};
+    case UiForm::Wide: break;
+  }
+  return {10, kWideEdge + 140 + 6, 8, false};  // clear of the add button
+}
+
 void AddWorkspaceForms(Scene& scene) {
   Object* canvas = scene.CreateObject("ToolbarCanvas");
   canvas->Add<UiCanvas>()->sortOrder = -1;  // under the buttons on it

@@ -11,10 +11,20 @@
 //   left, undo, redo, fit, zoom and pause and run in two columns on the right.
 // Adds "ToolbarCanvas" with the toolbar's backing "Toolbar" (shown only when
 // narrow) and "WorkspaceForms" (UiFormLayout).
+#include "platform/ui_form.h"
+
 namespace tvx {
 
 class Scene;
 
 void AddWorkspaceForms(Scene& scene);
+
+// What a panel along the bottom edge (the timing diagram) leaves free for the
+// controls in `form`, in units from the left, right and bottom edges.
+struct BottomPanelRoom {
+  float left, right, bottom;
+  bool buttonsAbove;  // its own buttons go above it, its header being too short
+};
+BottomPanelRoom BottomPanelRoomFor(UiForm form);
 
 }  // namespace tvx

@@ -22,7 +22,9 @@
 #include "platform/test_system.h"
 #include "platform/ui.h"
 #include "platform/ui_form.h"
+#include "probing/probes.h"
 #include "workspace/component_list_opener.h"
+#include "workspace/generate_component.h"
 
 namespace tvx {
 namespace {
@@ -119,7 +121,9 @@ class WorkspaceForms : public ::testing::TestWithParam<Screen> {
       const Rect& a = targets[i].rect;
       EXPECT_TRUE(a.x >= -0.5f && a.y >= -0.5f && a.x + a.w <= screen.w + 0.5f && a.y + a.h <= screen.h + 0.5f)
           << where << ": " << targets[i].path << " leaves the screen";
-      EXPECT_TRUE(a.w >= touch - 0.05f && a.h >= touch - 0.05f) << where << ": " << targets[i].path << " is "
+      // The timing plot only takes presses off the circuit under the waveforms.
+      const bool plot = targets[i].path.find("TimingPlot") != std::string::npos;
+      EXPECT_TRUE(plot || (a.w >= touch - 0.05f && a.h >= touch - 0.05f)) << where << ": " << targets[i].path << " is "
                                                                 << a.w << "x" << a.h << " px";
       for (size_t j = i + 1; j < targets.size(); ++j) {
         const Rect both = Intersect(a, targets[j].rect);
@@ -149,7 +153,19 @@ TEST_P(WorkspaceForms, AProjectsControlsStayOnScreenAndClearOfEachOther) {
   Press("CreateButton");
   ASSERT_TRUE(StepUntil([&] { return runtime->sceneIndex() == kWorkspaceScene; }));
   Steps(3);
-  ExpectClearWithTheListClosedAndOpen(std::string(GetParam().what) + " (" + UiFormName(UiFormOf(*runtime)) + ")");
+  const std::string where = std::string(GetParam().what) + " (" + UiFormName(UiFormOf(*runtime)) + ")";
+  ExpectClearWithTheListClosedAndOpen(where);
+
+  // A probed switch: the timing panel along the bottom, clear of the controls.
+  Need("ComponentList/ToggleButton")->Get<GenerateComponent>()->Clicked();
+  Steps(15);
+  Object* part = runtime->scene().FindWithTag("Project")->children().back();
+  Object* pin = part->FindChild("Out");
+  ASSERT_NE(pin, nullptr);
+  ASSERT_TRUE(ProbesOf(runtime->scene())->Add(*part, *pin));
+  Steps(3);
+  ASSERT_TRUE(Need("TimingPanelCanvas")->activeSelf());
+  ExpectTargetsClear(where + ", timing panel shown");
 }
 
 TEST_P(WorkspaceForms, AnExamplesControlsStayOnScreenAndClearOfEachOther) {
