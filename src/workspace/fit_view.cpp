@@ -60,16 +60,21 @@ ViewFrame FrameFor(const WorldBounds& bounds, float aspect, float minZoom, float
 
 Rect UncoveredView(const Scene& scene) {
   const Runtime& rt = scene.runtime();
-  Rect view{0, 0, static_cast<float>(rt.screenWidth()), static_cast<float>(rt.screenHeight())};
-  const Object* palette = scene.Find("PalettePanel");
-  if (palette == nullptr || !palette->activeInHierarchy()) return view;
-  float left = ScreenRectOf(palette, rt).x + ScreenRectOf(palette, rt).w;
-  if (const Object* dock = scene.Find("Dock"); dock != nullptr && dock->activeInHierarchy()) {
-    const Rect d = ScreenRectOf(dock, rt);
-    left = std::max(left, d.x + d.w);
-  }
-  if (left <= 0 || left >= view.w * 0.5f) return view;  // not a strip at the side
-  return {left, 0, view.w - left, view.h};
+  const float w = static_cast<float>(rt.screenWidth()), h = static_cast<float>(rt.screenHeight());
+  float left = 0, right = w, bottom = 0;
+  auto shown = [&](const char* name) -> std::optional<Rect> {
+    const Object* o = scene.Find(name);
+    if (o == nullptr || !o->activeInHierarchy()) return std::nullopt;
+    return ScreenRectOf(o, rt);
+  };
+  // Columns of controls standing at the sides: the palette, the mode dock, the
+  // view buttons; a toolbar along the bottom.
+  for (const char* name : {"PalettePanel", "Dock"})
+    if (const auto r = shown(name); r && r->x + r->w < w * 0.5f && r->h > r->w) left = std::max(left, r->x + r->w);
+  if (const auto r = shown("FitView"); r && r->x > w * 0.5f) right = std::min(right, r->x);
+  if (const auto r = shown("Toolbar"); r && r->w >= w * 0.5f) bottom = std::max(bottom, r->y + r->h);
+  if (right - left < w * 0.25f || h - bottom < h * 0.25f) return {0, 0, w, h};  // too little left: all of it
+  return {left, bottom, right - left, h - bottom};
 }
 
 void FitCircuitInView(Scene& scene) {

@@ -34,8 +34,9 @@ struct ViewFrame {
 };
 ViewFrame FrameFor(const WorldBounds& bounds, float aspect, float minZoom, float maxZoom);
 
-// The part of the screen (pixels) the circuit can be seen in: right of the parts
-// palette and the mode dock beside it where the palette shows, else all of it.
+// The part of the screen (pixels) the circuit can be seen in: between the
+// columns of controls at the sides (the parts palette, the mode dock, the view
+// buttons) and above a toolbar along the bottom.
 Rect UncoveredView(const Scene& scene);
 
 // Moves the main camera (its z kept) to frame the circuit in the uncovered view,
