@@ -23,7 +23,9 @@ constexpr Color kAccent{0.25f, 0.55f, 1.0f, 1};
 constexpr Color kPlain{0.24f, 0.26f, 0.31f, 1};
 
 // On a phone the panel takes the screen's width (at most its own) and sits in
-// the middle, its contents and buttons sharing that width.
+// the middle, its contents and buttons sharing that width; on a wide screen it
+// keeps clear of the columns of controls at the sides.
+constexpr float kWideLeftRoom = 530, kWideRightRoom = 150;
 void LayOutForPhones(UiFormLayout& layout, Object* panel) {
   auto stretched = [](Object* o, float margin, float share) {
     const UiRect* r = o->Get<UiRect>();
@@ -31,9 +33,15 @@ void LayOutForPhones(UiFormLayout& layout, Object* panel) {
     p.size.x = -margin;
     return p;
   };
-  for (UiForm f : {UiForm::Narrow, UiForm::Short}) {
+  for (UiForm f : {UiForm::Narrow, UiForm::Short, UiForm::Wide}) {
     UiPlacement p = stretched(panel, 16, 1);
     if (f == UiForm::Short) p.position = {};
+    if (f == UiForm::Wide) {
+      // In the middle of the room between the palette and dock (530 units) and
+      // the view buttons (150), at most as wide as built.
+      p.position.x = (kWideLeftRoom - kWideRightRoom) / 2;
+      p.size.x = -(kWideLeftRoom + kWideRightRoom + 20);
+    }
     layout.Place(panel, f, p);
     for (const auto& [name, margin, share] : {std::tuple<const char*, float, float>{"LabelTitle", 60, 1},
                                               {"LabelField", 80, 1}, {"LabelCancel", 34, 0.5f},

@@ -25,6 +25,7 @@
 #include "probing/probes.h"
 #include "workspace/component_list_opener.h"
 #include "workspace/generate_component.h"
+#include "workspace/label_editor.h"
 
 namespace tvx {
 namespace {
@@ -166,6 +167,12 @@ TEST_P(WorkspaceForms, AProjectsControlsStayOnScreenAndClearOfEachOther) {
   Steps(3);
   ASSERT_TRUE(Need("TimingPanelCanvas")->activeSelf());
   ExpectTargetsClear(where + ", timing panel shown");
+
+  // The switch's label being edited: the editor fits the screen.
+  OpenLabelEditor(runtime->scene(), part);
+  Steps(2);
+  ASSERT_TRUE(Need("LabelPanel")->activeSelf());
+  ExpectTargetsClear(where + ", label editor open");
 }
 
 TEST_P(WorkspaceForms, AnExamplesControlsStayOnScreenAndClearOfEachOther) {
