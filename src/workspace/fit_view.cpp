@@ -109,4 +109,12 @@ void FitView::Update() {
 
 void FitView::Fit() { FitCircuitInView(scene()); }
 
+void FitOnceBuilt::Update() {
+  if (framesBuilt_ < 0 || !CircuitBounds(scene())) return;
+  // One frame more, for the palette and the form layout to place the controls.
+  if (++framesBuilt_ < 2) return;
+  framesBuilt_ = -1;
+  FitCircuitInView(scene());
+}
+
 }  // namespace tvx

@@ -51,4 +51,15 @@ class FitView : public Behaviour {
   void Fit();
 };
 
+// Frames the circuit once, when it has been built and the controls laid out
+// for the screen: an example is saved with a view of the whole screen, which
+// the palette and the side columns partly cover.
+class FitOnceBuilt : public Behaviour {
+ public:
+  void Update() override;
+
+ private:
+  int framesBuilt_ = 0;
+};
+
 }  // namespace tvx

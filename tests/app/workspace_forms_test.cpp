@@ -9,6 +9,7 @@
 #include <ostream>
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,9 @@
 #include "platform/ui.h"
 #include "platform/ui_form.h"
 #include "probing/probes.h"
+#include "platform/drawing.h"
 #include "workspace/component_list_opener.h"
+#include "workspace/fit_view.h"
 #include "workspace/generate_component.h"
 #include "workspace/label_editor.h"
 
@@ -185,7 +188,20 @@ TEST_P(WorkspaceForms, AnExamplesControlsStayOnScreenAndClearOfEachOther) {
   ASSERT_NE(entry, nullptr);
   entry->Get<UiButton>()->onClick();
   ASSERT_TRUE(StepUntil([&] { return runtime->sceneIndex() == kExampleWorkspaceScene; }));
+  // The example comes from a worker thread: all its six wires, then the frame after.
+  ASSERT_TRUE(StepUntil([&] { return runtime->scene().CountWithTag("Line") == 6; }));
   Steps(3);
+  // Opened framed in the view the controls leave free: centred there, and
+  // wholly inside where the zoom limits let it.
+  const Rect free = UncoveredView(runtime->scene());
+  const std::optional<WorldBounds> bounds = CircuitBounds(runtime->scene());
+  ASSERT_TRUE(bounds.has_value());
+  Camera* camera = MainCamera(runtime->scene());
+  const Vec2 low = camera->WorldToScreen({bounds->min.x, bounds->min.y, 0});
+  const Vec2 high = camera->WorldToScreen({bounds->max.x, bounds->max.y, 0});
+  EXPECT_NEAR((low.x + high.x) / 2, free.x + free.w / 2, 2) << GetParam().what;
+  EXPECT_NEAR((low.y + high.y) / 2, free.y + free.h / 2, 2) << GetParam().what;
+  if (high.x - low.x <= free.w) EXPECT_TRUE(low.x >= free.x && high.x <= free.x + free.w) << GetParam().what;
   ExpectClearWithTheListClosedAndOpen(std::string(GetParam().what) + " (" + UiFormName(UiFormOf(*runtime)) +
                                       "), example");
 }
