@@ -110,10 +110,11 @@ void FitView::Update() {
 void FitView::Fit() { FitCircuitInView(scene()); }
 
 void FitOnceBuilt::Update() {
-  if (framesBuilt_ < 0 || !CircuitBounds(scene())) return;
-  // One frame more, for the palette and the form layout to place the controls.
-  if (++framesBuilt_ < 2) return;
-  framesBuilt_ = -1;
+  if (done_) return;
+  // The controls are laid out in the scene's first frames; a circuit built
+  // after that is framed in the frame it appears, before anything reads it.
+  if (++frames_ < 2 || !CircuitBounds(scene())) return;
+  done_ = true;
   FitCircuitInView(scene());
 }
 

@@ -59,7 +59,8 @@ class FitOnceBuilt : public Behaviour {
   void Update() override;
 
  private:
-  int framesBuilt_ = 0;
+  int frames_ = 0;
+  bool done_ = false;
 };
 
 }  // namespace tvx
