@@ -26,6 +26,8 @@
 #include "storage/storage_setup.h"
 #include "workspace/app_exit.h"
 #include "workspace/editor_ui.h"
+#include "workspace/fit_view.h"
+#include "workspace/workspace_forms.h"
 #include "app/scene_navigation.h"
 
 namespace tvx {
@@ -85,6 +87,7 @@ void BuildWorkspace(Scene& scene, const ComponentTemplates& templates, bool auto
   AddProjectNotice(scene);
   AddEditing(scene, templates);
   AddProbing(scene, templates);
+  AddWorkspaceForms(scene);
   if (autosave) AddAutosave(scene);
 }
 
@@ -98,6 +101,8 @@ void BuildExampleWorkspace(Scene& scene, const ComponentTemplates& templates, co
   AddExampleWorkspace(scene, templates, examplesUrl, leave);
   AddEditing(scene, templates);
   AddProbing(scene, templates);
+  AddWorkspaceForms(scene);
+  scene.CreateObject("FitExample")->Add<FitOnceBuilt>();
   // The connectivity check guards examples that come over the network; a bundled
   // example opens offline, so the check would only quit the app under the user.
   const PreferenceStore* prefs = scene.runtime().platform().prefs;

@@ -14,6 +14,7 @@
 #include "platform/templates.h"
 #include "platform/ui.h"
 #include "platform/ui_builder.h"
+#include "platform/ui_column_tabs.h"
 #include "storage/project_component_list.h"
 #include "storage/save_project.h"
 
@@ -97,6 +98,7 @@ void AddExamplesList(Scene& scene, const std::string& url) {
 
   Object* list = UiBox(scene, "ExamplesList", column, {0.5f, 0}, {0.5f, 0}, {0, 20}, kListSize);
   Object* content = UiBox(scene, "Content", list, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, kListSize);
+  if (auto* tabs = canvas->Get<UiColumnTabs>()) tabs->AddColumn(column, list, "Examples", "Examples");
   auto* scroll = list->Add<UiScrollList>();
   scroll->content = content;
   scroll->spacing = 10;

@@ -73,7 +73,13 @@ void DescribeUi(const Object* o, const Runtime& rt, const ViewSize& v, Rect clip
     // Whether a press at its centre reaches it (not scrolled out of its list).
     e["visible"] = clip.Contains({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
     const UiText* label = button ? LabelOf(o) : text;
-    if (label) e["text"] = label->text;
+    if (label) {
+      e["text"] = label->text;
+      // The height the text is drawn at (at most; a caption may shrink to the
+      // floor), in window pixels.
+      const float toWindow = static_cast<float>(v.windowH) / static_cast<float>(std::max(1, v.drawableH));
+      e["textSize"] = std::round(static_cast<double>(UiTextPixels(rt, label->fontSize) * toWindow) * 10) / 10;
+    }
     if (image) {
       e["sprite"] = image->sprite;
       e["tint"] = ColorJson(image->tint);

@@ -189,7 +189,7 @@ void UiRenderer::DrawObject(ImDrawList* dl, const Object* o, const Runtime& rt, 
     ImU32 border = focused ? c::kAccent : hovered ? c::Shade(c::kFieldStroke, 0.25f) : c::kFieldStroke;
     dl->AddRect(a, b, border, rounding, 0, focused ? 2.0f : 1.0f);
     const std::string& value = text ? text->text : std::string();
-    const float px = text ? text->fontSize * ui : std::min(22.0f, h * 0.5f);
+    const float px = text ? UiTextPixels(rt, text->fontSize) : std::min(22.0f, h * 0.5f);
     const float pad = std::max(8.0f, h * 0.25f);
     dl->PushClipRect({a.x + 2, a.y}, {b.x - 2, b.y}, true);
     float textW = fonts_.Measure(value, px).x;
@@ -262,7 +262,8 @@ void UiRenderer::DrawObject(ImDrawList* dl, const Object* o, const Runtime& rt, 
 
   if (text && !input && !text->text.empty() && scaleX > 0.05f) {
     // A caption under a picture keeps to the room left for it.
-    const float px = captioned && !sideBySide ? std::min(text->fontSize * ui, (textB.y - textA.y) * 0.62f) : text->fontSize * ui;
+    const float full = UiTextPixels(rt, text->fontSize);  // a caption shrinks to its room, not under the floor
+    const float px = captioned && !sideBySide ? std::max(UiTextPixels(rt, 0), std::min(full, (textB.y - textA.y) * 0.62f)) : full;
     const ImFont* font = fonts_.ForSize(px);
     if (!font) return;
     const int first = dl->VtxBuffer.Size;

@@ -12,6 +12,7 @@
 #include "platform/system_services.h"
 #include "platform/templates.h"
 #include "platform/ui_builder.h"
+#include "platform/ui_column_tabs.h"
 #include "platform/ui.h"
 #include "menu/project_bin_panel.h"
 #include "menu/project_library.h"
@@ -232,6 +233,11 @@ void AddMainMenu(Scene& scene) {
 
   Object* recent = Column(scene, canvas, "RecentColumn", 60, "Recent", "RecentList");
   Object* all = Column(scene, canvas, "AllProjectsColumn", 680, "All projects", "AllProjectsList");
+  // Narrow screens show one column at a time; all projects first, with New project.
+  auto* tabs = canvas->Add<UiColumnTabs>();
+  tabs->AddColumn(recent->parent()->parent(), recent->parent(), "Recent", "Recent");
+  tabs->AddColumn(all->parent()->parent(), all->parent(), "AllProjects", "All");
+  tabs->Show(1);
 
   // Dialogs last, so they are drawn and hit above the lists.
   Object* dialogs = scene.CreateObject("Dialogs", canvas);

@@ -7,11 +7,34 @@ namespace tvx {
 
 void UiCanvas::Awake() { scene().RegisterCanvas(object()); }
 
+namespace {
+// Dense screens are phones and tablets, held closer and touched.
+float BodyTextFloorDp(float pixelsPerDp) {
+  return pixelsPerDp >= 1.5f ? kUiTouchBodyTextDp : kUiDesktopBodyTextDp;
+}
+}  // namespace
+
+float UiScaleFloor(const Runtime& rt) {
+  const float ppd = rt.pixelsPerDp();
+  const float text = BodyTextFloorDp(ppd) / kUiBodyTextUnits;
+  const float touch = ppd >= 1.5f ? kUiTouchTargetDp / kUiSmallestTargetUnits : 0;
+  return (text > touch ? text : touch) * ppd;
+}
+
+float UiTextPixels(const Runtime& rt, float fontSize) {
+  const float ppd = rt.pixelsPerDp();
+  const float floorPx = BodyTextFloorDp(ppd) * ppd;
+  const float px = fontSize * UiScale(rt);
+  return px > floorPx ? px : floorPx;
+}
+
 float UiScale(const Runtime& rt) {
   const float w = static_cast<float>(rt.screenWidth()) / kUiReferenceSize.x;
   const float h = static_cast<float>(rt.screenHeight()) / kUiReferenceSize.y;
-  const float s = w < h ? w : h;
-  return s > 0 ? s : 1;
+  const float fit = w < h ? w : h;
+  if (!(fit > 0)) return 1;
+  const float floor = UiScaleFloor(rt);
+  return fit > floor ? fit : floor;
 }
 
 Rect ScreenRectOf(const Object* o, const Runtime& rt) {

@@ -37,9 +37,22 @@ class UiRect : public Behaviour {
 };
 
 // UI is laid out for a 1920x1080 reference screen and scaled uniformly to fit the
-// actual one, so every layout fits any window and stays crisp on dense displays.
+// actual one, but never below a density floor, so body text stays readable and
+// buttons stay large enough for a finger on small windows and phones.
 inline constexpr Vec2 kUiReferenceSize{1920, 1080};
 float UiScale(const Runtime& runtime);
+// The floor: body text (kUiBodyTextUnits) at least this many dp; dense screens
+// are taken as touch screens, whose text needs more and whose smallest buttons
+// (kUiSmallestTargetUnits) must take a finger (kUiTouchTargetDp).
+inline constexpr float kUiBodyTextUnits = 22;
+inline constexpr float kUiDesktopBodyTextDp = 14;
+inline constexpr float kUiTouchBodyTextDp = 16;
+inline constexpr float kUiSmallestTargetUnits = 52;
+inline constexpr float kUiTouchTargetDp = 44;
+float UiScaleFloor(const Runtime& runtime);
+// The pixel height a text of `fontSize` units is drawn at: scaled like the rest,
+// but small captions never under the body-text floor.
+float UiTextPixels(const Runtime& runtime, float fontSize);
 
 // The screen rectangle of an object with a UiRect (the screen when it has none).
 Rect ScreenRectOf(const Object* object, const Runtime& runtime);

@@ -7,6 +7,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "platform/ui_builder.h"
+#include "platform/ui_form_layout.h"
 
 namespace tvx {
 
@@ -29,6 +30,15 @@ UiNotice* MakeNotice(Scene& scene) {
   notice->Card = card;
   notice->Text = text->object();
   notice->Action = action;
+  // On a phone: under the title, on its side between the side columns.
+  auto* layout = canvas->Add<UiFormLayout>();
+  const UiPlacement top{{0.5f, 1}, {0.5f, 1}, {0, -80}, {-24, 84}, {1, 0}, {900, 0}};
+  const UiPlacement between{{0.5f, 1}, {0.5f, 1}, {0, -80}, {-300, 84}, {1, 0}, {900, 0}};
+  const UiPlacement textRoom{{0, 0.5f}, {0, 0.5f}, {28, 0}, {-220, 70}, {1, 0}, {680, 0}};
+  layout->Place(card, UiForm::Narrow, top);
+  layout->Place(card, UiForm::Short, between);
+  for (UiForm f : {UiForm::Narrow, UiForm::Short}) layout->Place(text->object(), f, textRoom);
+  layout->Apply(UiFormOf(scene.runtime()), UiScreenUnits(scene.runtime()));
   card->SetActive(false);
   return notice;
 }

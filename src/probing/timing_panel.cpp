@@ -16,12 +16,17 @@
 #include "platform/ui_notice.h"
 #include "probing/probes.h"
 #include "storage/project_paths.h"
+#include "workspace/workspace_forms.h"
 
 namespace tvx {
 
 namespace {
 
-constexpr Vec2 kButton{110, 42};
+// Finger-sized on a touch screen (52 units: 44 dp), inside the 56-unit header.
+constexpr Vec2 kButton{110, 52};
+constexpr float kButtonTop = -2;
+constexpr Vec2 kButtonAbove{88, 58};
+constexpr float kReadoutWidth = 1100;
 
 std::string ExportName(const Scene& scene) {
   CircuitSnapshot snapshot;
@@ -55,11 +60,11 @@ void TimingPanel::Start() {
   plot_ = plot;
   rows_ = UiBox(scene(), "TimingRows", box, {0, 1}, {0, 1}, {12, -kHeader}, {kLabelWidth - 20, 10});
   UiLabel(scene(), "TimingTitle", box, {0, 1}, {0, 1}, {16, -6}, {200, 44}, "Timing", 26, UiText::Align::Left);
-  readout_ = UiLabel(scene(), "TimingReadout", box, {0, 1}, {0, 1}, {230, -6}, {1100, 44}, "", 22,
+  readout_ = UiLabel(scene(), "TimingReadout", box, {0, 1}, {0, 1}, {230, -6}, {kReadoutWidth, 44}, "", 22,
                      UiText::Align::Left)->object();
   const auto zoomOut = [this] { view.ZoomOut(); };
   const auto zoomIn = [this] { view.ZoomIn(); };
-  const float y = -6;
+  const float y = kButtonTop;
   float x = -12;
   for (const auto& [name, label, action] :
        std::vector<std::tuple<std::string, std::string, std::function<void()>>>{
@@ -137,23 +142,46 @@ void TimingPanel::Update() {
 }
 
 void TimingPanel::KeepClearOfPalette() {
-  // Where the parts palette stands at the left, the panel starts beside it.
-  float left = 10;
+  // Clear of the workspace's controls for the screen's form and, where the
+  // parts palette stands at the left, beside it; no wider than the screen.
+  const UiForm form = UiFormOf(runtime());
+  const BottomPanelRoom room = BottomPanelRoomFor(form);
+  float left = room.left;
   const Object* palette = scene().Find("PalettePanel");
   if (palette != nullptr && palette->activeInHierarchy()) {
     const float k = UiScale(runtime());
     const Rect r = ScreenRectOf(palette, runtime());
-    if (k > 0) left = (r.x + r.w) / k + 10;
+    if (k > 0) left = std::max(left, (r.x + r.w) / k + 10);
   }
+  const float width = std::min(kWidth - (left - 10), UiScreenUnits(runtime()).x - left - room.right);
   Object* box = box_.get();
   Object* plot = plot_.get();
   UiRect* boxRect = box != nullptr ? box->Get<UiRect>() : nullptr;
   UiRect* plotRect = plot != nullptr ? plot->Get<UiRect>() : nullptr;
-  if (boxRect == nullptr || plotRect == nullptr || boxRect->position.x == left) return;
-  const float width = kWidth - (left - 10);
-  boxRect->position.x = left;
+  if (boxRect == nullptr || plotRect == nullptr) return;
+  if (boxRect->position.x == left && boxRect->position.y == room.bottom && boxRect->size.x == width &&
+      laidOutForm_ == static_cast<int>(form))
+    return;
+  laidOutForm_ = static_cast<int>(form);
+  boxRect->position = {left, room.bottom};
   boxRect->size.x = width;
   plotRect->size.x = width - kLabelWidth - 16;
+  // The buttons: in the header from the right edge, or, where the header has
+  // no room for them, in a row just above the panel, finger-sized.
+  float x = -12;
+  for (const char* name : {"TimingClear", "TimingExport", "TimingZoomIn", "TimingZoomOut"}) {
+    Object* b = box->FindChild(name);
+    UiRect* r = b != nullptr ? b->Get<UiRect>() : nullptr;
+    if (r == nullptr) continue;
+    r->pivot = room.buttonsAbove ? Vec2{1, 0} : Vec2{1, 1};
+    r->size = room.buttonsAbove ? kButtonAbove : kButton;
+    r->position = {x, room.buttonsAbove ? 6.0f : kButtonTop};
+    x -= r->size.x + (room.buttonsAbove ? 8 : 10);
+  }
+  // On a phone the readout keeps to the room the header has.
+  if (Object* readout = readout_.get())
+    if (UiRect* r = readout->Get<UiRect>())
+      r->size.x = form == UiForm::Wide ? kReadoutWidth : std::max(0.0f, width - 230 - (room.buttonsAbove ? 12 : 12 - x));
 }
 
 std::string TimingPanel::Export() {

@@ -52,6 +52,7 @@ class TimingPanel : public Behaviour {
   void Rebuild();
   Probes* probes() const;
   ObjRef canvas_, box_, plot_, rows_, readout_;
+  int laidOutForm_ = -1;
   float rowPitch_ = kRowHeight + kRowGap;
 };
 

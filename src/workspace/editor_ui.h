@@ -3,7 +3,7 @@
 // "Controller" (with ModeV2) and "Main Camera": the mode dock, the add button, the
 // component list panel, zoom, fit and pause/resume buttons, the parts palette
 // (parts_palette.h), laid out for a
-// 1920x1080 reference screen.
+// 1920x1080 reference screen (workspace_forms.h moves them for phones).
 //
 // Objects by name: dock buttons "Edit", "GenerateLine", "Delete"; "AddButton";
 // "ListPanel" (ComponentListOpener) with its panel "ComponentListPanel", the list

@@ -10,6 +10,7 @@ namespace tvx {
 
 class Object;
 class Scene;
+struct Rect;
 
 // The camera of a freshly built workspace.
 inline constexpr Vec2 kStartViewCentre{0, 0};
@@ -33,7 +34,13 @@ struct ViewFrame {
 };
 ViewFrame FrameFor(const WorldBounds& bounds, float aspect, float minZoom, float maxZoom);
 
-// Moves the main camera (its z kept) to frame the circuit, or to the start view.
+// The part of the screen (pixels) the circuit can be seen in: between the
+// columns of controls at the sides (the parts palette, the mode dock, the view
+// buttons) and above a toolbar along the bottom.
+Rect UncoveredView(const Scene& scene);
+
+// Moves the main camera (its z kept) to frame the circuit in the uncovered view,
+// or to the start view.
 void FitCircuitInView(Scene& scene);
 
 // On "Main Camera": the fit key frames the circuit. The "FitView" button calls
@@ -42,6 +49,18 @@ class FitView : public Behaviour {
  public:
   void Update() override;
   void Fit();
+};
+
+// Frames the circuit once, when it has been built and the controls laid out
+// for the screen: an example is saved with a view of the whole screen, which
+// the palette and the side columns partly cover.
+class FitOnceBuilt : public Behaviour {
+ public:
+  void Update() override;
+
+ private:
+  int frames_ = 0;
+  bool done_ = false;
 };
 
 }  // namespace tvx

@@ -1,6 +1,7 @@
 #include "workspace/label_editor.h"
 
 #include <string_view>
+#include <tuple>
 
 #include "platform/input.h"
 #include "platform/key_action.h"
@@ -9,6 +10,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "platform/ui_builder.h"
+#include "platform/ui_form_layout.h"
 #include "platform/ui_notice.h"
 #include "simulation/component_label.h"
 
@@ -19,6 +21,36 @@ namespace {
 constexpr const char* kEditorObject = "LabelEditor";
 constexpr Color kAccent{0.25f, 0.55f, 1.0f, 1};
 constexpr Color kPlain{0.24f, 0.26f, 0.31f, 1};
+
+// On a phone the panel takes the screen's width (at most its own) and sits in
+// the middle, its contents and buttons sharing that width; on a wide screen it
+// keeps clear of the columns of controls at the sides.
+constexpr float kWideLeftRoom = 530, kWideRightRoom = 150;
+void LayOutForPhones(UiFormLayout& layout, Object* panel) {
+  auto stretched = [](Object* o, float margin, float share) {
+    const UiRect* r = o->Get<UiRect>();
+    UiPlacement p{r->anchor, r->pivot, r->position, r->size, {share, 0}, {r->size.x, 0}};
+    p.size.x = -margin;
+    return p;
+  };
+  for (UiForm f : {UiForm::Narrow, UiForm::Short, UiForm::Wide}) {
+    UiPlacement p = stretched(panel, 16, 1);
+    if (f == UiForm::Short) p.position = {};
+    if (f == UiForm::Wide) {
+      // In the middle of the room between the palette and dock (530 units) and
+      // the view buttons (150), at most as wide as built.
+      p.position.x = (kWideLeftRoom - kWideRightRoom) / 2;
+      p.size.x = -(kWideLeftRoom + kWideRightRoom + 20);
+    }
+    layout.Place(panel, f, p);
+    for (const auto& [name, margin, share] : {std::tuple<const char*, float, float>{"LabelTitle", 60, 1},
+                                              {"LabelField", 80, 1}, {"LabelCancel", 34, 0.5f},
+                                              {"LabelOk", 34, 0.5f}})
+      if (Object* o = panel->FindChild(name)) layout.Place(o, f, stretched(o, margin, share));
+  }
+  const Runtime& rt = panel->scene().runtime();
+  layout.Apply(UiFormOf(rt), UiScreenUnits(rt));
+}
 
 LabelEditor* MakeEditor(Scene& scene) {
   Object* canvas = scene.CreateObject(kEditorObject);
@@ -45,6 +77,7 @@ LabelEditor* MakeEditor(Scene& scene) {
   AddKeyAction(panel, Key::Escape, CallOn(canvas, &LabelEditor::Cancel));
   editor->Panel = panel;
   editor->Field = field;
+  LayOutForPhones(*canvas->Add<UiFormLayout>(), panel);
   panel->SetActive(false);
   return editor;
 }

@@ -12,6 +12,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "platform/ui_builder.h"
+#include "platform/ui_form.h"
 #include "simulation/catalogue.h"
 #include "workspace/fit_view.h"
 
@@ -27,6 +28,7 @@ constexpr float kTitleHeight = 40;
 constexpr float kRowHeight = 112;
 constexpr Vec2 kCell{150, 108};
 constexpr float kDockGapRight = 24;  // between the palette and the mode dock
+constexpr float kTopBarRoom = 119;   // the home button's row and a gap, kept clear above the palette
 constexpr float kGhostSize = 120;
 constexpr int kColumns = 2;
 
@@ -236,7 +238,7 @@ void PaletteEntry::OnPointerUp(const PointerEvent& e) {
 
 bool PartsPalette::WideScreen(const Runtime& rt) {
   const float w = static_cast<float>(rt.screenWidth()), h = static_cast<float>(rt.screenHeight());
-  return w >= h * 1.3f && w / rt.pixelsPerDp() >= 900;
+  return w >= h * 1.3f && w / rt.pixelsPerDp() >= 900 && UiFormOf(rt) == UiForm::Wide;
 }
 
 void PartsPalette::Update() {
@@ -245,11 +247,27 @@ void PartsPalette::Update() {
     shown_ = wide;
     p->SetActive(wide);
   }
+  if (wide) FitToScreenHeight();
+  // Off the wide form the dock's place is the form layout's.
   if (Object* d = dock.get())
-    if (auto* r = d->Get<UiRect>()) r->position.x = wide ? kEdge + kPanelSize.x + kDockGapRight : dockX;
+    if (auto* r = d->Get<UiRect>(); r && (wide || UiFormOf(runtime()) == UiForm::Wide))
+      r->position.x = wide ? kEdge + kPanelSize.x + kDockGapRight : dockX;
   const UiText* text = search ? search->Get<UiText>() : nullptr;
   const std::string query = text ? text->text : std::string();
   if (query != applied_) Filter(query);
+}
+
+// Full height where the screen has it, else from the bottom edge to below the
+// top bar.
+void PartsPalette::FitToScreenHeight() {
+  Object* p = panel.get();
+  UiRect* r = p ? p->Get<UiRect>() : nullptr;
+  if (r == nullptr) return;
+  const float height = std::min(kPanelSize.y, UiScreenUnits(runtime()).y - kTopBarRoom - kEdge);
+  if (r->size.y == height) return;
+  if (Object* l = list.get())
+    if (auto* lr = l->Get<UiRect>()) lr->size.y += height - r->size.y;
+  r->size.y = height;
 }
 
 void PartsPalette::Filter(const std::string& query) {

@@ -72,6 +72,7 @@ class PartsPalette : public Behaviour {
   static bool WideScreen(const class Runtime& rt);
 
  private:
+  void FitToScreenHeight();
   void Filter(const std::string& query);
   std::string applied_ = "\x01";  // never a query: the first Update filters
   int shown_ = -1;

@@ -13,6 +13,8 @@
 #include "platform/runtime.h"
 #include "platform/templates.h"
 #include "platform/ui.h"
+#include "platform/ui_builder.h"
+#include "platform/ui_column_tabs.h"
 #include "platform/watched.h"
 
 namespace tvx {
@@ -821,6 +823,87 @@ TEST_F(RuntimeTest, ScrollListStacksEntriesAndPanelScaleNarrowsTheRect) {
   Rect half = ScreenRectOf(list, runtime);
   EXPECT_FLOAT_EQ(half.w, 150);
   EXPECT_FLOAT_EQ(half.x + half.w / 2, whole.x + whole.w / 2);  // scaled around its pivot
+}
+
+// Large windows keep the fitted reference layout; small windows and dense
+// screens stop at the floor, where body text stays readable and the smallest
+// buttons (52 units) take a finger.
+TEST(UiScaleTest, FitsTheReferenceScreenButTextAndTargetsNeverGoBelowTheDensityFloor) {
+  struct Case {
+    int w, h;
+    float pixelsPerDp, scale, minTextDp;
+  };
+  const Case cases[] = {
+      {1920, 1080, 1, 1, 14},                 // the reference screen is left as it is
+      {1600, 900, 1, 1600.0f / 1920, 14},     // a desktop window that still fits
+      {3840, 2160, 1, 2, 14},                 // a big screen scales up
+      {800, 600, 1, 14.0f / 22, 14},          // a small window: readable, not fitted
+      {1170, 2532, 3, 3 * 44.0f / 52, 16},    // a phone in portrait (390 x 844 dp)
+      {2532, 1170, 3, 3 * 44.0f / 52, 16},    // and in landscape
+      {2048, 1536, 2, 2 * 44.0f / 52, 16},    // a tablet (1024 x 768 dp)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.pixelsPerDp));
+    Runtime rt;
+    rt.SetScreenSize(c.w, c.h);
+    rt.SetPixelsPerDp(c.pixelsPerDp);
+    const float k = UiScale(rt);
+    EXPECT_NEAR(k, c.scale, 1e-4f);
+    EXPECT_GE(kUiBodyTextUnits * k / c.pixelsPerDp, c.minTextDp - 1e-3f);
+    if (c.pixelsPerDp >= 1.5f) {
+      EXPECT_GE(52 * k / c.pixelsPerDp, 44 - 1e-3f);
+    }
+    // Captions drawn smaller than body text are raised to the floor; larger text scales.
+    EXPECT_GE(UiTextPixels(rt, 18) / c.pixelsPerDp, c.minTextDp - 1e-3f);
+    EXPECT_FLOAT_EQ(UiTextPixels(rt, 60), 60 * k);
+  }
+  Runtime empty;
+  empty.SetScreenSize(0, 0);
+  EXPECT_FLOAT_EQ(UiScale(empty), 1);  // no window yet: a neutral scale
+}
+
+// Columns stay where they were built while they fit; a narrow window shows one
+// at a time under tabs, stretched to the window, and a wide one puts them back.
+TEST_F(RuntimeTest, ColumnTabsShowOneColumnOnlyWhenTheRowDoesNotFit) {
+  Object* columns[2] = {};
+  Boot([&](Scene& s) {
+    Object* canvas = s.CreateObject("canvas");
+    canvas->Add<UiCanvas>();
+    auto* tabs = canvas->Add<UiColumnTabs>();
+    for (int i = 0; i < 2; ++i) {
+      columns[i] = UiBox(s, "c" + std::to_string(i), canvas, {0, 1}, {0, 1}, {60.0f + 620 * i, -150}, {560, 800});
+      Object* list = UiBox(s, "list" + std::to_string(i), columns[i], {0.5f, 0}, {0.5f, 0}, {0, 20}, {520, 690});
+      UiBox(s, "Content", list, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {520, 690});
+      tabs->AddColumn(columns[i], list, "T" + std::to_string(i), "Tab " + std::to_string(i));
+    }
+    tabs->Show(1);
+  });
+  Scene& s = runtime.scene();
+  Steps(1);
+  EXPECT_TRUE(columns[0]->activeSelf() && columns[1]->activeSelf());
+  EXPECT_FALSE(s.Find("ColumnTabs")->activeSelf());
+  EXPECT_FLOAT_EQ(ScreenRectOf(columns[1], runtime).x, 680);  // the 1920 x 1080 reference, untouched
+
+  runtime.SetScreenSize(800, 600);  // 1257 units wide at the desktop floor: two columns do not fit
+  Steps(1);
+  EXPECT_TRUE(s.Find("ColumnTabs")->activeSelf());
+  EXPECT_FALSE(columns[0]->activeSelf());
+  ASSERT_TRUE(columns[1]->activeSelf());
+  const Rect shown = ScreenRectOf(columns[1], runtime);
+  EXPECT_NEAR(shown.x + shown.w / 2, 400, 0.5f);  // centred
+  EXPECT_GT(shown.y, 0);                          // above the bottom edge
+  const Rect list = ScreenRectOf(s.Find("list1"), runtime);
+  EXPECT_LE(list.y + list.h, shown.y + shown.h);  // the list stays inside its column
+  s.Find("T0Tab")->Get<UiButton>()->Click();
+  Steps(1);
+  EXPECT_TRUE(columns[0]->activeSelf());
+  EXPECT_FALSE(columns[1]->activeSelf());
+
+  runtime.SetScreenSize(1920, 1080);
+  Steps(1);
+  EXPECT_TRUE(columns[0]->activeSelf() && columns[1]->activeSelf());
+  EXPECT_FALSE(s.Find("ColumnTabs")->activeSelf());
+  EXPECT_FLOAT_EQ(ScreenRectOf(columns[1], runtime).h, 800);
 }
 
 TEST(ObjRefTest, HandlesReadNullOnceTheObjectIsGoneEvenIfTheSlotIsReused) {

@@ -80,6 +80,13 @@ async function menuReady(app) {
   if (later) { await app.tapAt(...centre(later)); await sleep(300); }
 }
 
+// Narrow screens show the menu's columns as tabs; shows column `name` if so.
+async function showTab(app, name) {
+  const d = await app.dump();
+  const tab = d.ui.find((e) => e.path.endsWith('ColumnTabs/' + name + 'Tab') && e.visible !== false);
+  if (tab) { await app.tapAt(...centre(tab)); await sleep(250); }
+}
+
 const bodies = (d, type) => d.world.filter((e) => e.kind === 'body' && (e.sprite || '').split('.')[0] === type);
 const nearest = (entries, [x, y]) =>
   entries.reduce((best, e) => {
@@ -199,6 +206,7 @@ test('a circuit built with taps lights its lamp, and a reload keeps it', async (
 
   await app.page.reload();
   await menuReady(app);
+  await showTab(app, 'Recent');
   await app.find({ path: 'RecentList/Content/ProjectEntry', text: 'Web Circuit' }, 'ui', 10000);
   await app.screenshot(path.join(artefacts, 'main-menu-after-reload.png'));
   await app.tap({ path: 'RecentList/Content/ProjectEntry', text: 'Web Circuit' }, { settle: true });
@@ -455,6 +463,7 @@ test("the browser's back button closes a panel, and from the workspace saves and
   await app.waitScene(1, 20000);
   expect(app.page.url() === start, 'the page went to ' + app.page.url());
   await app.dataWritten();
+  await showTab(app, 'Recent');
   await app.tap({ path: 'RecentList/Content/ProjectEntry', text: 'Went back' }, { settle: true });
   await app.tap({ path: 'OpenPanel/OpenButton' }, { settle: true });
   await app.waitScene(2, 20000);
@@ -501,12 +510,14 @@ test('installed, it starts offline with a project and an example, and a new vers
   const nav = await page.reload();
   expect(nav && nav.ok() && nav.fromServiceWorker(), 'the offline reload did not come from the service worker');
   await menuReady(app);
+  await showTab(app, 'Recent');
   await app.tap({ path: 'RecentList/Content/ProjectEntry', text: 'Offline' }, { settle: true });
   await app.tap({ path: 'OpenPanel/OpenButton' }, { settle: true });
   await app.waitScene(2, 20000);
   await app.waitFor((d) => bodies(d, 'ToggleButton').length === 1, 10000, 'the switch of the project opened offline');
   await app.tap({ path: 'HomeButton' });
   await app.waitScene(1, 20000);
+  await showTab(app, 'Examples');
   await app.tap({ path: 'ExamplesList/Content/ExampleEntry', text: 'Half adder' }, { settle: true });
   await app.waitScene(3, 20000);
   await app.waitFor((d) => d.world.some((e) => e.kind === 'body'), 10000, 'the example opened offline');
@@ -625,8 +636,75 @@ test('turning the phone keeps the circuit its size on screen and fills the windo
   }
 });
 
+// The density floors: every text shown at least 16 CSS px and every button and
+// field at least 44 x 44, in the menu (each tab) and the workspace; in the
+// workspace (with the parts list open too) no button or field over another
+// and none leaving the screen.
+test('text and targets stay above the floors on phones and tablets', async (app, env) => {
+  const sizes = [[390, 844, 3], [844, 390, 3], [1024, 768, 2]];
+  const problems = [];
+  const check = async (other, where, laidOut = false) => {
+    const d = await other.dump();
+    const [ww, wh] = d.window;
+    const targets = [];
+    for (const e of d.ui) {
+      if (e.visible === false) continue;
+      const [x, y, w, h] = e.rect;
+      if (w < 1 || h < 1) continue;  // folded away
+      const target = e.kind === 'button' || e.kind === 'input';
+      if (laidOut && target && (x < -0.5 || y < -0.5 || x + w > ww + 0.5 || y + h > wh + 0.5)) problems.push(where + ': target ' + e.path + ' leaves the screen at ' + e.rect.map((v) => v.toFixed(0)));
+      if (x + w <= 0 || y + h <= 0 || x >= ww || y >= wh) continue;  // off screen
+      if (e.text && e.textSize !== undefined && e.textSize < 16 - 0.05) problems.push(where + ': text ' + e.path + ' at ' + e.textSize + ' px');
+      if (target && (w < 44 - 0.05 || h < 44 - 0.05)) problems.push(where + ': target ' + e.path + ' is ' + w + 'x' + h);
+      if (target) targets.push(e);
+    }
+    if (!laidOut) return;
+    for (let i = 0; i < targets.length; i++)
+      for (let j = i + 1; j < targets.length; j++) {
+        const [ax, ay, aw, ah] = targets[i].rect, [bx, by, bw, bh] = targets[j].rect;
+        const ox = Math.min(ax + aw, bx + bw) - Math.max(ax, bx), oy = Math.min(ay + ah, by + bh) - Math.max(ay, by);
+        if (ox > 0.5 && oy > 0.5) problems.push(where + ': ' + targets[i].path + ' over ' + targets[j].path);
+      }
+  };
+  for (const [w, h, ratio] of sizes) {
+    const other = await openApp(env.browser, env.base, ratio);
+    try {
+      await other.page.setViewportSize({ width: w, height: h });
+      await menuReady(other);
+      await other.waitFor((d) => d.window[0] === w && d.window[1] === h, 5000, 'the app at ' + w + 'x' + h);
+      await sleep(300);
+      const where = w + 'x' + h + '@' + ratio;
+      for (const tab of ['Recent', 'AllProjects', 'Examples']) {
+        await showTab(other, tab);
+        await check(other, where + ' menu ' + tab);
+      }
+      await other.screenshot(path.join(artefacts, 'floors-menu-' + where + '.png'));
+      await showTab(other, 'AllProjects');
+      await other.tap({ path: 'NewProjectButton' });
+      await other.tap({ path: 'CreateProjectName', kind: 'input' }, { settle: true });
+      await check(other, where + ' create');
+      await other.page.keyboard.type('Floors', { delay: 20 });
+      await other.tap({ path: 'CreateButton' });
+      await other.waitScene(2, 20000);
+      await sleep(800);
+      await check(other, where + ' workspace', true);
+      await other.screenshot(path.join(artefacts, 'floors-workspace-' + where + '.png'));
+      await other.tap({ path: 'Dock/Edit' });
+      await other.tap({ path: 'AddButton' });
+      await other.settled({ path: 'ComponentList/ToggleButton', kind: 'button' });
+      await check(other, where + ' parts list', true);
+      await other.screenshot(path.join(artefacts, 'floors-parts-' + where + '.png'));
+      expect(other.errors.length === 0, 'page errors at ' + where + ': ' + other.errors.join(' | '));
+    } finally {
+      await other.context.close().catch(() => {});
+    }
+  }
+  expect(problems.length === 0, problems.length + ' under the floor:\n    ' + problems.join('\n    '));
+});
+
 test('the bundled examples list loads and one opens', async (app) => {
   await menuReady(app);
+  await showTab(app, 'Examples');
   await app.tap({ path: 'ExamplesList/Content/ExampleEntry', text: 'Half adder' }, { settle: true });
   await app.waitScene(3, 20000);
   await app.find({ path: 'ProjectName', text: 'Half adder' }, 'ui', 5000);
