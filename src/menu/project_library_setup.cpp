@@ -233,8 +233,8 @@ void AddMainMenu(Scene& scene) {
   canvas->Add<UiCanvas>();
 
   // No wider than their words, so tabs may sit beside them on narrow screens.
-  UiLabel(scene, "MenuTitle", canvas, {0, 1}, {0, 1}, {60, -36}, {400, 60}, "Tronivex", 46, UiText::Align::Left);
-  UiLabel(scene, "MenuSubtitle", canvas, {0, 1}, {0, 1}, {62, -92}, {400, 30}, "Logic circuit simulator", 20,
+  UiLabel(scene, "MenuTitle", canvas, {0, 1}, {0, 1}, {60, -36}, {360, 60}, "Tronivex", 46, UiText::Align::Left);
+  UiLabel(scene, "MenuSubtitle", canvas, {0, 1}, {0, 1}, {62, -92}, {360, 30}, "Logic circuit simulator", 20,
           UiText::Align::Left, kDimText);
 
   Object* recent = Column(scene, canvas, "RecentColumn", 60, "Recent", "RecentList");

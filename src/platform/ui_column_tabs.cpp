@@ -19,9 +19,9 @@ constexpr float kTabGap = 8;
 constexpr float kMinColumnWidth = 440;
 // A tab bar beside the title: level with it.
 constexpr float kTitleBarTop = 36;
-// A tab bar along the bottom stays above the version line and the page's own
-// buttons in that corner.
-constexpr float kBottomClearance = 80;
+// Tabbed columns and a tab bar along the bottom stay above the version line and
+// the page's own buttons in the bottom corners, and a bar below where a notice shows.
+constexpr float kBottomClearance = 72;
 constexpr Color kTabColor{0.20f, 0.22f, 0.27f, 1};
 constexpr Color kShownTabColor{0.23f, 0.47f, 0.92f, 1};
 
@@ -110,8 +110,11 @@ void UiColumnTabs::LateUpdate() {
     r->size = {barWidth, kTabHeight};
   }
   const float tabWidth = n == 0 ? 0 : (barWidth - kTabGap * static_cast<float>(n - 1)) / static_cast<float>(n);
-  const float columnBottom = atBottom ? barTop - kTabGap * 2 : height - kMargin;
-  const float h = std::max(kTabHeight * 3, columnBottom - top);
+  // Beside the title the bar leaves the room under it to the columns; the
+  // bottom strip stays free either way.
+  const float columnTop = atBottom ? top : std::min(top, kTitleBarTop + kTabHeight + kTabGap * 2);
+  const float columnBottom = atBottom ? barTop - kTabGap * 2 : height - kBottomClearance;
+  const float h = std::max(kTabHeight * 3, columnBottom - columnTop);
   const float shownCount = static_cast<float>(showing_);
   const float columnWidth = n == 0 ? 0
                                    : std::min(columns_.front().size.x,
@@ -137,7 +140,7 @@ void UiColumnTabs::LateUpdate() {
     const bool shows = i >= first && i < first + showing_;
     column->SetActive(shows);
     if (r) {
-      r->position = {rowLeft + static_cast<float>(i - std::min(i, first)) * (columnWidth + kTabGap), -top};
+      r->position = {rowLeft + static_cast<float>(i - std::min(i, first)) * (columnWidth + kTabGap), -columnTop};
       r->size = {columnWidth, h};
     }
     if (list)

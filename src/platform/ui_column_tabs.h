@@ -18,7 +18,8 @@ class Object;
 
 class UiColumnTabs : public Behaviour {
  public:
-  // The columns' top edge when tabbed, in units below the top of the screen.
+  // The columns' top edge under tabs along the bottom, in units below the top
+  // of the screen; under tabs beside the title they start just below the tabs.
   float top = 150;
   // Where the tab bar starts when it sits beside the title, in units from the left.
   float barLeft = 476;

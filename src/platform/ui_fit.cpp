@@ -116,12 +116,23 @@ void UiFitToScreen::LateUpdate() {
   UiRect* r = object()->Get<UiRect>();
   if (!r) return;
   const Vec2 room{screen.x - 2 * margin, screen.y - 2 * margin};
-  const Vec2 size{std::min(r->size.x, room.x), std::min(r->size.y, room.y)};
+  // Only a box with a part that stretches with it (a list) gets shorter; any
+  // other keeps its height, or its parts would run into each other.
+  bool stretches = false;
+  for (Object* child : object()->children())
+    if (const UiRect* c = child->Get<UiRect>(); c && c->size.y * 2 >= r->size.y) stretches = true;
+  const Vec2 size{std::min(r->size.x, room.x), stretches ? std::min(r->size.y, room.y) : r->size.y};
   if (size.x != r->size.x || size.y != r->size.y) {
     UiResize(object(), size);
     FitButtonRows(size.x);
   }
-  if (topInPortrait && screen.y > screen.x) {
+  if (size.y > room.y) {
+    // Too tall for the screen (a keyboard took most of it): its top part shows,
+    // where its title and field are.
+    r->anchor = {0.5f, 1};
+    r->pivot = {0.5f, 1};
+    r->position = {0, -margin};
+  } else if (topInPortrait && screen.y > screen.x) {
     // Portrait: in the top half where it fits, which an on-screen keyboard leaves free.
     const float top = std::max(margin, std::min(screen.y * 0.08f, screen.y / 2 - size.y));
     r->anchor = {0.5f, 1};

@@ -7,6 +7,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "platform/ui_builder.h"
+#include "platform/ui_fit.h"
 
 namespace tvx {
 
@@ -22,6 +23,7 @@ UiNotice* MakeNotice(Scene& scene) {
   auto* look = card->Add<UiPanel>();
   look->color = Color{0.10f, 0.11f, 0.14f, 0.96f};
   look->cornerRadius = 14;
+  card->Add<UiFitToScreen>()->topInPortrait = false;
   UiText* text = UiLabel(scene, "NoticeText", card, {0, 0.5f}, {0, 0.5f}, {28, 0}, {680, 70}, "", 22,
                          UiText::Align::Left);
   Object* action = MakeUiButton(card, "NoticeAction", "", {1, 0.5f}, {1, 0.5f}, {-16, 0}, {170, 56},

@@ -243,6 +243,17 @@ TEST_F(UiFitTest, DialogsFitTheScreenAndKeepTheirButtonsApart) {
       }
     }
   }
+
+  // A landscape phone with its keyboard up leaves a strip: the dialog with a list
+  // shortens its list and stays whole; the one without keeps its height and shows
+  // its top, field included, rather than piling its buttons onto the field.
+  ScreenIs({"keyboard up", 2532, 585, 3});
+  Steps(1);
+  EXPECT_TRUE(Inside(ScreenRectOf(dialogs[2], runtime), runtime));
+  const Rect field = ScreenRectOf(dialogs[0]->FindChild("Field"), runtime);
+  EXPECT_TRUE(Inside(field, runtime)) << Describe(field);
+  for (const char* button : {"Button0", "Button1"})
+    EXPECT_FALSE(Overlap(field, ScreenRectOf(dialogs[0]->FindChild(button), runtime))) << button;
 }
 
 }  // namespace
