@@ -14,6 +14,7 @@
 #include "platform/runtime.h"
 #include "platform/ui.h"
 #include "platform/ui_builder.h"
+#include "platform/ui_fit.h"
 #include "services/services_setup.h"
 #include "components/component_templates.h"
 #include "editing/edit_commands.h"
@@ -38,9 +39,15 @@ void BuildSplash(Scene& scene) {
   scene.CreateObject("SplashController")->Add<FirstSceneController>();
   Object* canvas = scene.CreateObject("SplashCanvas");
   canvas->Add<UiCanvas>();
-  UiLabel(scene, "Title", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {900, 140}, "Tronivex", 96);
+  UiLabel(scene, "Title", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {900, 140}, "Tronivex", 96)
+      ->object()
+      ->Add<UiFitToScreen>()
+      ->topInPortrait = false;
   UiLabel(scene, "Subtitle", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {900, 60}, "Logic circuit simulator", 32,
-          UiText::Align::Center, Color{0.7f, 0.75f, 0.82f, 1});
+          UiText::Align::Center, Color{0.7f, 0.75f, 0.82f, 1})
+      ->object()
+      ->Add<UiFitToScreen>()
+      ->topInPortrait = false;
 }
 
 void BuildMainMenu(Scene& scene, const AppConfig& config) {

@@ -10,6 +10,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "platform/ui_builder.h"
+#include "platform/ui_fit.h"
 
 namespace tvx {
 
@@ -88,6 +89,7 @@ void AddLeaveExampleQuestion(Scene& scene, LeaveExample& leave, Object* example,
   auto* look = card->Add<UiPanel>();
   look->color = kCard;
   look->cornerRadius = 18;
+  card->Add<UiFitToScreen>()->topInPortrait = false;
   UiLabel(scene, "Title", card, {0.5f, 1}, {0.5f, 1}, {0, -40}, {700, 48}, "Keep your changes to this example?", 30);
   UiLabel(scene, "Message", card, {0.5f, 1}, {0.5f, 1}, {0, -100}, {700, 40},
           "Examples are not saved when you leave them.", 20, UiText::Align::Center,

@@ -13,6 +13,7 @@
 #include "platform/templates.h"
 #include "platform/ui_builder.h"
 #include "platform/ui_column_tabs.h"
+#include "platform/ui_fit.h"
 #include "platform/ui.h"
 #include "menu/project_bin_panel.h"
 #include "menu/project_library.h"
@@ -119,16 +120,19 @@ class DialogBackdrop : public Behaviour {
   }
 };
 
-Object* Dialog(Scene& scene, Object* canvas, const std::string& name, Vec2 size) {
+// Fitted to narrow screens; one with a text field goes to the top half of a
+// portrait screen, above the keyboard.
+Object* Dialog(Scene& scene, Object* canvas, const std::string& name, Vec2 size, bool hasTextField = false) {
   Object* panel = UiBox(scene, name, canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, size);
   auto* look = panel->Add<UiPanel>();
   look->color = kCard;
   look->cornerRadius = 20;
+  panel->Add<UiFitToScreen>()->topInPortrait = hasTextField;
   return panel;
 }
 
 Object* AddCreatePanel(Scene& scene, Object* canvas, ObjRef& nameLabel) {
-  Object* panel = Dialog(scene, canvas, "CreatePanel", {720, 340});
+  Object* panel = Dialog(scene, canvas, "CreatePanel", {720, 340}, true);
   panel->Add<CreateProject>();
   UiLabel(scene, "Title", panel, {0.5f, 1}, {0.5f, 1}, {0, -32}, {640, 44}, "New project", 32, UiText::Align::Center);
   UiLabel(scene, "Prompt", panel, {0.5f, 1}, {0.5f, 1}, {0, -84}, {640, 30}, "Give your circuit a name", 19,
@@ -190,6 +194,7 @@ Object* AddBinPanel(Scene& scene, Object* canvas) {
   auto* scroll = list->Add<UiScrollList>();
   scroll->content = content;
   scroll->spacing = 10;
+  list->Add<UiStretchRows>()->content = content;
   bin->Content = content;
   bin->Empty = UiLabel(scene, "BinEmpty", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {680, 40}, "Nothing here", 24,
                        UiText::Align::Center, kDimText)
@@ -227,8 +232,9 @@ void AddMainMenu(Scene& scene) {
   Object* canvas = scene.CreateObject("MainMenuCanvas");
   canvas->Add<UiCanvas>();
 
-  UiLabel(scene, "MenuTitle", canvas, {0, 1}, {0, 1}, {60, -36}, {700, 60}, "Tronivex", 46, UiText::Align::Left);
-  UiLabel(scene, "MenuSubtitle", canvas, {0, 1}, {0, 1}, {62, -92}, {700, 30}, "Logic circuit simulator", 20,
+  // No wider than their words, so tabs may sit beside them on narrow screens.
+  UiLabel(scene, "MenuTitle", canvas, {0, 1}, {0, 1}, {60, -36}, {360, 60}, "Tronivex", 46, UiText::Align::Left);
+  UiLabel(scene, "MenuSubtitle", canvas, {0, 1}, {0, 1}, {62, -92}, {360, 30}, "Logic circuit simulator", 20,
           UiText::Align::Left, kDimText);
 
   Object* recent = Column(scene, canvas, "RecentColumn", 60, "Recent", "RecentList");

@@ -1,11 +1,13 @@
 #include "platform/ui_column_tabs.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
 #include "platform/ui_builder.h"
+#include "platform/ui_fit.h"
 
 namespace tvx {
 
@@ -13,6 +15,13 @@ namespace {
 constexpr float kMargin = 24;
 constexpr float kTabHeight = 72;
 constexpr float kTabGap = 8;
+// The narrowest a column may get before one fewer shows.
+constexpr float kMinColumnWidth = 440;
+// A tab bar beside the title: level with it.
+constexpr float kTitleBarTop = 36;
+// Tabbed columns and a tab bar along the bottom stay above the version line and
+// the page's own buttons in the bottom corners, and a bar below where a notice shows.
+constexpr float kBottomClearance = 72;
 constexpr Color kTabColor{0.20f, 0.22f, 0.27f, 1};
 constexpr Color kShownTabColor{0.23f, 0.47f, 0.92f, 1};
 
@@ -59,7 +68,17 @@ void UiColumnTabs::Show(size_t index) {
   laidOutFor_ = {-1, -1};
 }
 
+void UiColumnTabs::StretchRows() {
+  for (const Column& c : columns_)
+    if (Object* list = c.list.get())
+      for (Object* content : list->children())
+        if (const UiRect* r = content->Get<UiRect>())
+          for (Object* row : content->children())
+            if (const UiRect* rr = row->Get<UiRect>(); rr && rr->size.x != r->size.x) UiResize(row, {r->size.x, rr->size.y});
+}
+
 void UiColumnTabs::LateUpdate() {
+  StretchRows();  // rows come and go with the lists
   const float k = UiScale(runtime());
   const float width = static_cast<float>(runtime().screenWidth()) / k;
   const float height = static_cast<float>(runtime().screenHeight()) / k;
@@ -71,17 +90,39 @@ void UiColumnTabs::LateUpdate() {
   float needed = 0;
   for (const Column& c : columns_) needed = std::max(needed, c.position.x + c.size.x);
   if (!columns_.empty()) needed += columns_.front().position.x;
-  tabbed_ = width + 1 < needed;
+  tabbed_ = width + 1 < needed && columns_.size() > 1;
+  const size_t n = columns_.size();
+  showing_ = n;
+  if (tabbed_) {
+    const float fit = std::floor((width - 2 * kMargin + kTabGap) / (kMinColumnWidth + kTabGap));
+    showing_ = static_cast<size_t>(std::clamp(fit, 1.0f, static_cast<float>(n - 1)));
+  }
   Object* bar = Bar();
   bar->SetActive(tabbed_);
 
-  const float columnWidth = std::min(columns_.empty() ? 0 : columns_.front().size.x, width - 2 * kMargin);
-  const float tabWidth =
-      columns_.empty() ? 0 : (width - 2 * kMargin - kTabGap * static_cast<float>(columns_.size() - 1)) /
-                                 static_cast<float>(columns_.size());
-  if (UiRect* r = bar->Get<UiRect>()) r->size = {width - 2 * kMargin, kTabHeight};
-  const float columnTop = top + kTabHeight + kTabGap * 2;
-  for (size_t i = 0; i < columns_.size(); ++i) {
+  // Tabs beside the title where columns sit side by side, else along the bottom.
+  const bool atBottom = showing_ == 1;
+  const float barX = atBottom ? kMargin : std::min(barLeft, width / 2);
+  const float barWidth = width - barX - kMargin;
+  const float barTop = atBottom ? height - kBottomClearance - kTabHeight : kTitleBarTop;
+  if (UiRect* r = bar->Get<UiRect>()) {
+    r->position = {barX, -barTop};
+    r->size = {barWidth, kTabHeight};
+  }
+  const float tabWidth = n == 0 ? 0 : (barWidth - kTabGap * static_cast<float>(n - 1)) / static_cast<float>(n);
+  // Beside the title the bar leaves the room under it to the columns; the
+  // bottom strip stays free either way.
+  const float columnTop = atBottom ? top : std::min(top, kTitleBarTop + kTabHeight + kTabGap * 2);
+  const float columnBottom = atBottom ? barTop - kTabGap * 2 : height - kBottomClearance;
+  const float h = std::max(kTabHeight * 3, columnBottom - columnTop);
+  const float shownCount = static_cast<float>(showing_);
+  const float columnWidth = n == 0 ? 0
+                                   : std::min(columns_.front().size.x,
+                                              (width - 2 * kMargin - kTabGap * (shownCount - 1)) / shownCount);
+  const float rowLeft = (width - (columnWidth * shownCount + kTabGap * (shownCount - 1))) / 2;
+  // The columns shown: the chosen one and those after it (before it at the end).
+  const size_t first = std::min(shown_, n - showing_);
+  for (size_t i = 0; i < n; ++i) {
     Column& c = columns_[i];
     Object* column = c.column.get();
     if (!column) continue;
@@ -96,21 +137,24 @@ void UiColumnTabs::LateUpdate() {
       if (list) FitList(c.list.get(), c.listSize);
       continue;
     }
-    column->SetActive(i == shown_);
-    const float h = std::max(kTabHeight * 3, height - columnTop - kMargin);
+    const bool shows = i >= first && i < first + showing_;
+    column->SetActive(shows);
     if (r) {
-      r->position = {(width - columnWidth) / 2, -columnTop};
+      r->position = {rowLeft + static_cast<float>(i - std::min(i, first)) * (columnWidth + kTabGap), -columnTop};
       r->size = {columnWidth, h};
     }
-    if (list) FitList(c.list.get(), {std::min(c.listSize.x, columnWidth - 16), std::max(kTabHeight, h - (c.size.y - c.listSize.y))});
+    if (list)
+      FitList(c.list.get(), {std::min(c.listSize.x, columnWidth - (c.size.x - c.listSize.x)),
+                             std::max(kTabHeight, h - (c.size.y - c.listSize.y))});
     if (Object* tab = c.tab.get()) {
       if (UiRect* t = tab->Get<UiRect>()) {
         t->position = {static_cast<float>(i) * (tabWidth + kTabGap), 0};
-        t->size = {tabWidth, kTabHeight};
+        UiResize(tab, {tabWidth, kTabHeight});
       }
-      if (auto* b = tab->Get<UiButton>()) b->color = i == shown_ ? kShownTabColor : kTabColor;
+      if (auto* b = tab->Get<UiButton>()) b->color = shows ? kShownTabColor : kTabColor;
     }
   }
+  StretchRows();
 }
 
 }  // namespace tvx

@@ -8,6 +8,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "platform/ui_builder.h"
+#include "platform/ui_fit.h"
 #include "services/banner.h"
 #include "services/internet_check.h"
 #include "services/link_openers.h"
@@ -54,6 +55,7 @@ void AddRatingPrompt(Scene& scene, Object* canvas, const ServiceSettings& settin
   auto* look = card->Add<UiPanel>();
   look->color = kCard;
   look->cornerRadius = 18;
+  card->Add<UiFitToScreen>()->topInPortrait = false;
   UiIcon(scene, "Icon", card, {0.5f, 1}, {0.5f, 1}, {0, -32}, {56, 56}, "Icon.Star");
   UiLabel(scene, "Title", card, {0.5f, 1}, {0.5f, 1}, {0, -100}, {600, 48}, "Enjoying Tronivex?", 34);
   UiLabel(scene, "Message", card, {0.5f, 1}, {0.5f, 1}, {0, -156}, {600, 64},

@@ -636,70 +636,139 @@ test('turning the phone keeps the circuit its size on screen and fills the windo
   }
 });
 
-// The density floors: every text shown at least 16 CSS px and every button and
-// field at least 44 x 44, in the menu (each tab) and the workspace; in the
-// workspace (with the parts list open too) no button or field over another
-// and none leaving the screen.
-test('text and targets stay above the floors on phones and tablets', async (app, env) => {
+// The density floors and the layout: every text shown at least 16 CSS px, every
+// button and field at least 44 x 44, no two targets of the top layer overlapping
+// and nothing off screen, in the menu (each tab), each of its dialogs and the
+// workspace. A list clips what it scrolls, so its entries count only where they show.
+test('text and targets stay above the floors on phones and tablets, apart and on screen', async (app, env) => {
   const sizes = [[390, 844, 3], [844, 390, 3], [1024, 768, 2]];
   const problems = [];
-  const check = async (other, where, laidOut = false) => {
+  const clipOf = (e, lists) => lists.reduce(([x, y, w, h], l) => {
+    if (!e.path.startsWith(l.path + '/')) return [x, y, w, h];
+    const [lx, ly, lw, lh] = l.rect;
+    const x0 = Math.max(x, lx), y0 = Math.max(y, ly);
+    return [x0, y0, Math.max(0, Math.min(x + w, lx + lw) - x0), Math.max(0, Math.min(y + h, ly + lh) - y0)];
+  }, e.rect);
+  // `layer`: the path part of what lies on top (a dialog); targets elsewhere are behind it.
+  // `layout` false: the floors only.
+  const check = async (other, where, layer = null, layout = true) => {
     const d = await other.dump();
     const [ww, wh] = d.window;
+    const lists = d.ui.filter((e) => e.kind === 'list' && e.visible !== false);
     const targets = [];
     for (const e of d.ui) {
       if (e.visible === false) continue;
-      const [x, y, w, h] = e.rect;
-      if (w < 1 || h < 1) continue;  // folded away
-      const target = e.kind === 'button' || e.kind === 'input';
-      if (laidOut && target && (x < -0.5 || y < -0.5 || x + w > ww + 0.5 || y + h > wh + 0.5)) problems.push(where + ': target ' + e.path + ' leaves the screen at ' + e.rect.map((v) => v.toFixed(0)));
-      if (x + w <= 0 || y + h <= 0 || x >= ww || y >= wh) continue;  // off screen
+      const [x, y, w, h] = clipOf(e, lists);
+      if (w < 1 || h < 1) continue;  // scrolled or folded away
       if (e.text && e.textSize !== undefined && e.textSize < 16 - 0.05) problems.push(where + ': text ' + e.path + ' at ' + e.textSize + ' px');
-      if (target && (w < 44 - 0.05 || h < 44 - 0.05)) problems.push(where + ': target ' + e.path + ' is ' + w + 'x' + h);
-      if (target) targets.push(e);
+      const target = e.kind === 'button' || e.kind === 'input';
+      if (target && (e.rect[2] < 44 - 0.05 || e.rect[3] < 44 - 0.05)) problems.push(where + ': target ' + e.path + ' is ' + e.rect[2] + 'x' + e.rect[3]);
+      if (layout && (target || (e.text && e.text !== '')) && (x < -0.5 || y < -0.5 || x + w > ww + 0.5 || y + h > wh + 0.5))
+        problems.push(where + ': ' + e.path + ' off screen at ' + [x, y, w, h].join(','));
+      if (layout && target && (!layer || e.path.includes(layer))) targets.push({ path: e.path, r: [x, y, w, h] });
     }
-    if (!laidOut) return;
+    // The page's own buttons over the menu (import, export) lie above every layer.
+    if (layout)
+      for (const b of await other.page.evaluate(() => [...document.querySelectorAll('#files button')]
+        .filter((b) => b.offsetParent !== null).map((b) => { const r = b.getBoundingClientRect(); return [b.textContent, r.x, r.y, r.width, r.height]; }))) {
+        targets.push({ path: 'page button ' + b[0], r: b.slice(1) });
+        if (b[4] < 44 - 0.05) problems.push(where + ': page button ' + b[0] + ' is ' + b[3] + 'x' + b[4]);
+      }
     for (let i = 0; i < targets.length; i++)
       for (let j = i + 1; j < targets.length; j++) {
-        const [ax, ay, aw, ah] = targets[i].rect, [bx, by, bw, bh] = targets[j].rect;
-        const ox = Math.min(ax + aw, bx + bw) - Math.max(ax, bx), oy = Math.min(ay + ah, by + bh) - Math.max(ay, by);
-        if (ox > 0.5 && oy > 0.5) problems.push(where + ': ' + targets[i].path + ' over ' + targets[j].path);
+        const [a, b] = [targets[i].r, targets[j].r];
+        if (a[0] + 0.5 < b[0] + b[2] && b[0] + 0.5 < a[0] + a[2] && a[1] + 0.5 < b[1] + b[3] && b[1] + 0.5 < a[1] + a[3])
+          problems.push(where + ': ' + targets[i].path + ' overlaps ' + targets[j].path);
       }
+    return d;
   };
   for (const [w, h, ratio] of sizes) {
     const other = await openApp(env.browser, env.base, ratio);
+    const where = w + 'x' + h + '@' + ratio;
+    const shot = (what) => other.screenshot(path.join(artefacts, 'floors-' + what + '-' + where + '.png'));
     try {
       await other.page.setViewportSize({ width: w, height: h });
       await menuReady(other);
       await other.waitFor((d) => d.window[0] === w && d.window[1] === h, 5000, 'the app at ' + w + 'x' + h);
       await sleep(300);
-      const where = w + 'x' + h + '@' + ratio;
       for (const tab of ['Recent', 'AllProjects', 'Examples']) {
         await showTab(other, tab);
         await check(other, where + ' menu ' + tab);
+        await shot('menu-' + tab);
       }
-      await other.screenshot(path.join(artefacts, 'floors-menu-' + where + '.png'));
+      // A portrait phone shows one column, with the tabs along the bottom, under the thumb.
+      const menu = await other.dump();
+      const columns = menu.ui.filter((e) => /Column\/Title$/.test(e.path) && e.visible !== false);
+      if (h > w) {
+        expect(columns.length === 1, where + ': ' + columns.length + ' columns show');
+        const tab = menu.ui.find((e) => e.path.endsWith('ColumnTabs/RecentTab'));
+        expect(tab && tab.rect[1] > h / 2, where + ': the tabs are not at the bottom');
+      } else {
+        expect(columns.length >= 2, where + ': only ' + columns.length + ' column shows');
+      }
+
+      await showTab(other, 'Recent');
+      await other.tap({ path: 'RecentlyDeletedButton' });
+      await other.settled({ path: 'BinPanel/BinCloseButton' });
+      await check(other, where + ' bin', 'BinPanel');
+      await shot('bin');
+      await other.tap({ path: 'BinPanel/BinCloseButton' });
+      await other.waitFor((d) => !d.ui.some((e) => e.path.includes('BinPanel/')), 5000, 'the bin panel to close');
+      await shot('bin-closed');
+
       await showTab(other, 'AllProjects');
       await other.tap({ path: 'NewProjectButton' });
       await other.tap({ path: 'CreateProjectName', kind: 'input' }, { settle: true });
-      await check(other, where + ' create');
+      const field = (await check(other, where + ' create', 'CreatePanel')).ui.find((e) => e.path.endsWith('CreateProjectName'));
+      if (h > w) expect(field.rect[1] + field.rect[3] <= h / 2, where + ': the name field is under the keyboard\'s half');
+      await shot('create');
+      // An on-screen keyboard that takes half the height: the name field still shows.
+      await other.page.setViewportSize({ width: w, height: Math.round(h / 2) });
+      await other.waitFor((d) => d.window[1] === Math.round(h / 2), 5000, 'the app at half height');
+      await sleep(300);
+      const short = await other.settled({ path: 'CreateProjectName', kind: 'input' });
+      expect(short.rect[1] >= 0 && short.rect[1] + short.rect[3] <= h / 2, where + ': with the keyboard up the name field is at ' + short.rect);
+      const [fx, fy, fw, fh] = short.rect;
+      for (const e of (await other.dump()).ui.filter((e) => e.path.includes('CreatePanel/') && e.kind === 'button')) {
+        const [x, y, bw, bh] = e.rect;
+        expect(!(x < fx + fw && fx < x + bw && y < fy + fh && fy < y + bh), where + ': with the keyboard up ' + e.path + ' covers the name field');
+      }
+      await shot('create-keyboard');
+      await other.page.setViewportSize({ width: w, height: h });
+      await other.waitFor((d) => d.window[1] === h, 5000, 'the app at full height');
       await other.page.keyboard.type('Floors', { delay: 20 });
       await other.tap({ path: 'CreateButton' });
       await other.waitScene(2, 20000);
       await sleep(800);
-      await check(other, where + ' workspace', true);
-      await other.screenshot(path.join(artefacts, 'floors-workspace-' + where + '.png'));
+      await check(other, where + ' workspace');
+      await shot('workspace');
       await other.tap({ path: 'Dock/Edit' });
       await other.tap({ path: 'AddButton' });
       await other.settled({ path: 'ComponentList/ToggleButton', kind: 'button' });
-      await check(other, where + ' parts list', true);
-      await other.screenshot(path.join(artefacts, 'floors-parts-' + where + '.png'));
+      await check(other, where + ' parts list');
+      await shot('parts');
+      await other.tap({ path: 'ListPanelClose' });
+      await other.waitFor((d) => !d.ui.some((e) => e.path.includes('ComponentListPanel/') && e.visible !== false), 5000, 'the parts list to close');
+
+      // Back in the menu, the project's own dialog, then its deletion notice.
+      await other.tap({ path: 'HomeButton' });
+      await other.waitScene(1, 20000);
+      await sleep(500);
+      await showTab(other, 'AllProjects');
+      await other.tap({ path: 'AllProjectsList/Content/ProjectEntry', text: 'Floors' }, { settle: true });
+      await other.settled({ path: 'OpenPanel/DeleteButton' });
+      await check(other, where + ' open', 'OpenPanel');
+      await shot('open');
+      await other.tap({ path: 'OpenPanel/DeleteButton' });
+      await other.settled({ path: 'NoticeCard/NoticeAction' });
+      await check(other, where + ' deleted', 'NoticeCard');
+      await shot('deleted');
       expect(other.errors.length === 0, 'page errors at ' + where + ': ' + other.errors.join(' | '));
     } finally {
       await other.context.close().catch(() => {});
     }
   }
-  expect(problems.length === 0, problems.length + ' under the floor:\n    ' + problems.join('\n    '));
+  expect(problems.length === 0, problems.length + ' problems:\n    ' + problems.join('\n    '));
 });
 
 test('the bundled examples list loads and one opens', async (app) => {
