@@ -26,12 +26,13 @@ class PinSpriteController : public Behaviour {
   const PinSpecification* spec_ = nullptr;
   const LineGeneratorV2* generator_ = nullptr;
   ModeV2Cache mode_;
+  static inline const SharedText kNormal = "Pin.Normal", kConnected = "Pin.Connected", kDeleteMode = "Pin.DeleteMode";
 
  public:
   // The same three names on nearly every pin hole: shared, one pointer each.
-  Watched<SharedText> Normal = "Pin.Normal";
-  Watched<SharedText> Connected = "Pin.Connected";
-  Watched<SharedText> DeleteMode = "Pin.DeleteMode";
+  Watched<SharedText> Normal = kNormal;
+  Watched<SharedText> Connected = kConnected;
+  Watched<SharedText> DeleteMode = kDeleteMode;
   void Update() override;
 };
 
