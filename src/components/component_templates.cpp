@@ -24,6 +24,12 @@ namespace {
 
 constexpr float kPinPitch = 1.0f;     // world units between neighbouring pins
 constexpr float kPinHoleHalf = 0.35f;  // hit box half size of a pin hole
+// The words every pin is made with, interned once rather than looked up per pin.
+const SharedText& Word(int i) {
+  static const SharedText words[] = {"Left", "Right", "INPUT", "OUTPUT", "Pin.Normal"};
+  return words[i];
+}
+enum : int { kLeft, kRight, kInput, kOutput, kPinNormal };
 
 // A pin object with its pin hole. Only output pin holes carry the transport pass:
 // wires always leave from outputs, so an input's pass would find no wires anyway.
@@ -31,19 +37,19 @@ Object* MakePin(Scene& s, Object* component, std::string_view name, bool input, 
   Object* pin = s.CreateObject(std::string(name), component);
   pin->SetLocalPosition(at);
   pin->ReserveBehaviours(1);
-  pin->Add<PinMargins>()->PinDirection = input ? "Left" : "Right";
+  pin->Add<PinMargins>()->PinDirection = Word(input ? kLeft : kRight);
 
   Object* hole = s.CreateObject(std::string(kPinHoleName), pin);
   hole->ReserveBehaviours(input ? 7 : 8);
   hole->Add<PinState>();
-  hole->Add<PinSpecification>()->Status = input ? "INPUT" : "OUTPUT";
+  hole->Add<PinSpecification>()->Status = Word(input ? kInput : kOutput);
   hole->Add<Connectedto>();
   hole->Add<LineGeneratorV2>()->Line = wire;
   if (!input) hole->Add<SendPinStateV2>();
   hole->Add<PinClick>();
   hole->Add<PinSpriteController>();
   Sprite* sprite = hole->Add<Sprite>();
-  sprite->id = "Pin.Normal";
+  sprite->id = Word(kPinNormal);
   sprite->tint = colors::kWhite;
   sprite->size = {2 * kPinHoleHalf, 2 * kPinHoleHalf};
   sprite->sortingOrder = 2;
@@ -63,7 +69,7 @@ Object* BuildComponent(Scene& s, const CatalogueEntry& entry, const Template& wi
   c->ReserveBehaviours(7);
   c->ReserveChildren(entry.inputPins.size() + entry.outputPins.size());
   Sprite* body = c->Add<Sprite>();
-  body->id = std::string(entry.typeName);
+  body->id = entry.typeName;
   body->size = entry.body;
   c->SetHitBox(HitLayer::Body, {entry.body.x * 0.5f, entry.body.y * 0.5f});
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/shared_text.h"
 #include "platform/watched.h"
 #include "platform/math.h"
 #include "platform/wire_shade.h"
@@ -27,7 +28,7 @@ struct SpriteIdEdits {
 
 class Sprite : public Behaviour {
  public:
-  Watched<std::string, SpriteIdEdits> id;
+  Watched<SharedText, SpriteIdEdits> id;  // picture names repeat: one copy each
   Color tint = colors::kWhite;
   Vec2 size{1, 1};
   int sortingOrder = 0;

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -60,6 +61,12 @@ class Watched : private Edits {
   // A watched text also reads as a string_view (one conversion, as the plain field).
   template <class V = T, class = std::enable_if_t<std::is_convertible_v<const V&, std::string_view>>>
   operator std::string_view() const {  // NOLINT
+    return value_;
+  }
+  // A text held shared (SharedText) reads as the std::string it points at.
+  template <class V = T, class = std::enable_if_t<!std::is_same_v<V, std::string> &&
+                                                  std::is_convertible_v<const V&, const std::string&>>>
+  operator const std::string&() const {  // NOLINT
     return value_;
   }
   const T& value() const { return value_; }

@@ -8,6 +8,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/object_ref.h"
+#include "platform/shared_text.h"
 #include "platform/watched.h"
 #include "simulation/pin_levels.h"
 
@@ -20,11 +21,14 @@ class PinState : public Behaviour {
   PinLevel pinState;
 };
 
-// Direction of a pin hole, and whether a wire ends at it (inputs only).
+// Direction of a pin hole, and whether a wire ends at it (inputs only). Both are
+// words from a handful, shared rather than copied into every pin hole.
 class PinSpecification : public Behaviour {
+  static inline const SharedText kOutput = "OUTPUT", kNull = "Null";
+
  public:
-  Watched<std::string> Status = "OUTPUT";                   // "INPUT" or "OUTPUT"
-  Watched<std::string> isInputConnectedAnyOutput = "Null";  // "Null", "Yes" or "No"; only "Yes" means taken
+  Watched<SharedText> Status = kOutput;                   // "INPUT" or "OUTPUT"
+  Watched<SharedText> isInputConnectedAnyOutput = kNull;  // "Null", "Yes" or "No"; only "Yes" means taken
 };
 
 // On an input pin hole: the source of the wire that ends here.
@@ -58,7 +62,7 @@ class ComponentName : public Behaviour {
 // On a pin object: which side it faces and the clearances wire routing keeps.
 class PinMargins : public Behaviour {
  public:
-  Watched<std::string> PinDirection;  // "Right", "Left", "Up" or "Down"
+  Watched<SharedText> PinDirection;  // "Right", "Left", "Up" or "Down"
   Watched<float> UpMargin = 1;
   Watched<float> DownMargin = 1;
   Watched<float> LeftMargin = 1;

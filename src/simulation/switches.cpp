@@ -34,7 +34,7 @@ void OneBitMonitor::Update() {
   if (sprite_ == nullptr) sprite_ = object()->Get<Sprite>();
   if (!pins_.Sync(object(), Inputs, Outputs) || sprite_ == nullptr) return;
   // Written only when it changes: an id write is a watched edit.
-  const std::string& want = pins_.in[0].Get() ? On : Off;
+  const SharedText& want = pins_.in[0].Get() ? On : Off;
   if (sprite_->id.value() != want) sprite_->id = want;
 }
 

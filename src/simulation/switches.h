@@ -9,6 +9,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/object_ref.h"
+#include "platform/shared_text.h"
 #include "simulation/pin_slots.h"
 
 namespace tvx {
@@ -21,8 +22,8 @@ class ToggleButton : public Behaviour {
  public:
   std::vector<ObjRef> Inputs;  // kept for the template's shape; never read
   std::vector<ObjRef> Outputs;
-  std::string On = "ToggleButton.On";
-  std::string Off = "ToggleButton.Off";
+  SharedText On = "ToggleButton.On";
+  SharedText Off = "ToggleButton.Off";
 
   void Press();
   void OnPointerUp(const PointerEvent& e) override {
@@ -46,8 +47,8 @@ class OneBitMonitor : public Behaviour {
  public:
   std::vector<ObjRef> Inputs;
   std::vector<ObjRef> Outputs;  // kept for the template's shape; never read
-  std::string On = "OneBitMonitor.On";
-  std::string Off = "OneBitMonitor.Off";
+  SharedText On = "OneBitMonitor.On";
+  SharedText Off = "OneBitMonitor.Off";
 
   void Update() override;
 

@@ -68,7 +68,8 @@ ConnectResult Join(const AttemptContext& at, Object& output, Object& input, Obje
                    ConnectOutcome outcome, std::string_view text) {
   LineGeneratorV2& generator = Need<LineGeneratorV2>(&output);
   Object* wire = generator.MakeWire(input);
-  Need<PinSpecification>(&input).isInputConnectedAnyOutput = "Yes";
+  static const SharedText kYes = "Yes";  // one lookup, not one per wire a load makes
+  Need<PinSpecification>(&input).isInputConnectedAnyOutput = kYes;
   TintWhite(first, second);
   Register(at, generator, input, output, text);
   return {outcome, wire};

@@ -213,7 +213,7 @@ void DeleteControl::Update() {
   const EditorModeValue* mode = mode_.Get(scene());
   const bool deletable =
       mode != nullptr && mode->Is("Delete") && generator_ != nullptr && !generator_->TargetPos.empty();
-  const std::string& want = deletable ? DeleteIcon : NormalIcon;
+  const SharedText& want = deletable ? DeleteIcon : NormalIcon;
   if (sprite_->id != want) sprite_->id = want;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/behaviour.h"
 #include "platform/math.h"
 #include "platform/object_ref.h"
+#include "platform/shared_text.h"
 #include "wiring/wiring_access.h"
 
 namespace tvx {
@@ -66,8 +67,8 @@ class LineGenerator : public Behaviour {
 // (read from ModeV2) and the pin has wires.
 class DeleteControl : public Behaviour {
  public:
-  std::string DeleteIcon = "Pin.DeleteMode";
-  std::string NormalIcon = "Pin.Normal";
+  SharedText DeleteIcon = "Pin.DeleteMode";
+  SharedText NormalIcon = "Pin.Normal";
   void Update() override;
 
  private:

@@ -13,7 +13,7 @@ void PinSpriteController::Update() {
     // Nothing the choice reads was written and no object destroyed since it was
     // made. Other pins' pictures may have been: unless this one's was rewritten
     // it still shows the choice.
-    if (spritesAt_ == SpriteIdEdits::claimed || SameText(sprite_->id.value(), *shown_)) {
+    if (spritesAt_ == SpriteIdEdits::claimed || sprite_->id.value() == *shown_) {
       spritesAt_ = SpriteIdEdits::claimed;
       SleepUntilChange(kOnClaimedSprites);
       return;
@@ -33,15 +33,15 @@ void PinSpriteController::Update() {
   const EditorModeValue* mode = mode_.Get(self->scene());
   const std::string* modeText = mode != nullptr ? mode->text() : nullptr;
 
-  const std::string* want = &Normal.value();
+  const SharedText* want = &Normal.value();
   if (modeText != nullptr && SameText(*modeText, "Delete")) {
     if ((inputTaken && SameText(spec_->Status.value(), "INPUT")) || (hasWires && SameText(spec_->Status.value(), "OUTPUT")))
       want = &DeleteMode.value();
   } else if (hasWires || inputTaken) {
     want = &Connected.value();
   }
-  // Copy only on a change: a steady pin costs one short comparison, no allocation.
-  if (!SameText(sprite_->id.value(), *want)) sprite_->id = *want;
+  // Written only on a change: a steady pin costs one pointer comparison.
+  if (!(sprite_->id.value() == *want)) sprite_->id = *want;
   shown_ = want;
   spritesAt_ = SpriteIdEdits::claimed;
   // Without a mode record or a generator the next frame looks them up again.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/behaviour.h"
+#include "platform/shared_text.h"
 #include "platform/watched.h"
 #include "wiring/wiring_access.h"
 
@@ -19,17 +20,19 @@ class PinSpriteController : public Behaviour {
   static constexpr uint64_t kNotChosen = ~uint64_t{0};
   uint64_t chosenAt_ = kNotChosen;
   uint64_t spritesAt_ = 0;               // SpriteIdEdits::claimed when the sprite last showed shown_
-  const std::string* shown_ = nullptr;  // the text chosen (one of the three below)
+  const SharedText* shown_ = nullptr;  // the text chosen (one of the three below)
   // Records on this pin hole, looked up once they exist (they live as long as it).
   Sprite* sprite_ = nullptr;
   const PinSpecification* spec_ = nullptr;
   const LineGeneratorV2* generator_ = nullptr;
   ModeV2Cache mode_;
+  static inline const SharedText kNormal = "Pin.Normal", kConnected = "Pin.Connected", kDeleteMode = "Pin.DeleteMode";
 
  public:
-  Watched<std::string> Normal = "Pin.Normal";
-  Watched<std::string> Connected = "Pin.Connected";
-  Watched<std::string> DeleteMode = "Pin.DeleteMode";
+  // The same three names on nearly every pin hole: shared, one pointer each.
+  Watched<SharedText> Normal = kNormal;
+  Watched<SharedText> Connected = kConnected;
+  Watched<SharedText> DeleteMode = kDeleteMode;
   void Update() override;
 };
 
