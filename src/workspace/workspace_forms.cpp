@@ -116,6 +116,10 @@ void LayOutButtons(UiFormLayout& layout, Scene& scene) {
     layout.Place(o, UiForm::Short, b.phoneOnSide);
     if (std::string(b.name) != "HomeButton" && std::string(b.name) != "AddButton") HideCaptionOnPhones(layout, o);
   }
+  // Home keeps its caption on phones, inside its narrower box.
+  if (Object* home = scene.Find("HomeButton"))
+    if (Object* caption = home->FindChild("Label"))
+      for (UiForm f : kPhones) layout.Place(caption, f, {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {-8, 0}, {1, 1}, {}});
   // Wide: the view buttons in one column, evenly spaced, as built otherwise.
   const std::pair<const char*, float> column[] = {
       {"FitView", 2}, {"ZoomIn", 1}, {"ZoomOut", 0}, {"PauseButton", -1}, {"ResumeButton", -2}};
