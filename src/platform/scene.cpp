@@ -199,6 +199,7 @@ void Scene::CollectSubtree(Object* o, std::vector<Object*>& doomed) {
     }
     anyDied_ = true;
     WatchedEdits::Note();  // whatever pointed at it reads differently now
+    TouchedObjects::Note(o);
   }
   --objectCount_;
 }

@@ -16,12 +16,43 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace tvx {
 
 struct WatchedEdits {
   static inline uint64_t count = 0;
   static void Note() { ++count; }
+};
+
+// Beside the count, which objects an edit touched: every object placed (moved,
+// scaled, reparented), relabelled or destroyed is noted here, so that a reader
+// which remembers `total` can later ask for just the objects touched since and
+// re-read those instead of everything. The list is bounded: once it holds
+// kLimit objects it starts again empty, and a reader whose mark is older than
+// that is told "everything" (Since returns false). A destroyed object's address
+// is noted before it is freed: readers compare noted addresses, never follow them.
+struct TouchedObjects {
+  static constexpr size_t kLimit = 1u << 14;
+  static inline uint64_t total = 0;       // objects noted, ever
+  static inline uint64_t listedFrom = 0;  // the number of the first one `list` holds
+  static inline std::vector<const void*> list;
+  static void Note(const void* object) {
+    if (list.size() == kLimit) {
+      list.clear();
+      listedFrom = total;
+    }
+    list.push_back(object);
+    ++total;
+  }
+  // Calls `each` with every object noted since `mark` (an earlier `total`),
+  // repeats included; false, calling nothing, when some are no longer listed.
+  template <class Fn>
+  static bool Since(uint64_t mark, Fn&& each) {
+    if (mark < listedFrom || mark > total) return false;
+    for (size_t i = static_cast<size_t>(mark - listedFrom); i < list.size(); ++i) each(list[i]);
+    return true;
+  }
 };
 
 // A field may count its writes elsewhere: `Edits` is the tally, a class with a
