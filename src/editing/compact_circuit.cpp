@@ -277,8 +277,7 @@ bool CaptureCompact(const Scene& scene, CompactCircuit& out, std::vector<Object*
 
 bool CaptureTouched(const Scene& scene, CompactCircuit& out, CaptureMemo& memo) {
   const auto full = [&] { return CaptureCompact(scene, out, nullptr, nullptr, &memo); };
-  // A queued destruction shows as destroyPending, which only the full capture reads.
-  if (memo.touches == CaptureMemo::kNoMark || scene.destructionsQueued()) return full();
+  if (memo.touches == CaptureMemo::kNoMark) return full();
   Object* project = scene.FindWithTag(kProjectTag);
   if (project == nullptr || project != memo.project || out.parts.size() != memo.parts.size() ||
       out.wires.size() != memo.wires.size())
@@ -332,6 +331,8 @@ bool CaptureTouched(const Scene& scene, CompactCircuit& out, CaptureMemo& memo) 
   size_t k = 0;
   const size_t knownParts = memo.parts.size();
   for (Object* c : project->children()) {
+    // What waits for destruction was touched when it was marked, and is left out.
+    if (touched.Has(c) && c->destroyPending()) continue;
     while (k < knownParts && memo.parts[k].object != c && touched.Has(memo.parts[k].object)) renumber(k++);
     if (k < knownParts && memo.parts[k].object == c) {
       if (!touched.Has(c)) {
@@ -394,6 +395,7 @@ bool CaptureTouched(const Scene& scene, CompactCircuit& out, CaptureMemo& memo) 
   w = 0;
   k = 0;
   for (Object* line : lines) {
+    if (touched.Has(line) && line->destroyPending()) continue;
     while (k < knownWires && memo.wires[k].object != line && touched.Has(memo.wires[k].object)) ++k;
     if (k < knownWires && memo.wires[k].object == line) {
       if (!touched.Has(line)) {

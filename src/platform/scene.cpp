@@ -165,6 +165,7 @@ void Scene::Destroy(Object* o) {
     Object* x = stack.back();
     stack.pop_back();
     x->destroyPending_ = true;
+    TouchedObjects::Note(x);
     for (Object* c : x->children_) stack.push_back(c);
   }
   destroyQueue_.push_back(o);

@@ -33,8 +33,6 @@ class Scene {
   Object* CreateObject(std::string name, Object* parent = nullptr);
   // Marks the object and its subtree; they go at the end of the frame.
   void Destroy(Object* object);
-  // Some object waits in the destruction queue (destroyPending) until the next flush.
-  bool destructionsQueued() const { return !destroyQueue_.empty(); }
 
   // Lookups through indexes kept current on rename, retag and destroy. When
   // several objects match, the earliest created wins; lists are in creation order.

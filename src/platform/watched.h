@@ -26,7 +26,7 @@ struct WatchedEdits {
 };
 
 // Beside the count, which objects an edit touched: every object placed (moved,
-// scaled, reparented), relabelled or destroyed is noted here, so that a reader
+// scaled, reparented), relabelled, marked for destruction or destroyed is noted here, so that a reader
 // which remembers `total` can later ask for just the objects touched since and
 // re-read those instead of everything. The list is bounded: once it holds
 // kLimit objects it starts again empty, and a reader whose mark is older than
