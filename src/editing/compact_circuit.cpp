@@ -100,7 +100,7 @@ const Entry* Remembered(const std::vector<Entry>& seen, size_t& cursor, const Ob
 class TouchedSet {
  public:
   bool Gather(uint64_t mark) {
-    if (!TouchedObjects::Since(mark, [&](const void* o) { list_.push_back(o); })) return false;
+    if (!TouchedObjects::Since(mark, [&](const void* o, TouchedAs) { list_.push_back(o); })) return false;
     std::sort(list_.begin(), list_.end(), std::less<>());
     list_.erase(std::unique(list_.begin(), list_.end()), list_.end());
     for (const void* o : list_) bits_.set(Bit(o));
