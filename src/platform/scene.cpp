@@ -20,6 +20,8 @@ Scene::~Scene() {
   std::vector<Object*> roots = roots_;
   for (Object* r : roots) CallOnDestroy(r);
   for (Object* r : roots) DeleteSubtree(r);
+  // Its objects went without a note each: no reader may follow an address listed before.
+  TouchedObjects::Forget();
 }
 
 // ---- indexes ----
@@ -403,14 +405,14 @@ Scene::TouchWakeRule Scene::TouchWakeRuleOf(TypeId type) {
   return nullptr;
 }
 
-void Scene::WakeIfChanged(UpdateList& list) {
+void Scene::WakeIfChanged(UpdateList& list) const {
   if (list.sleeping.empty()) return;
   const Marks now = MarksNow();
   const bool changed = list.sleptEdits != now.edits ||
                        ((list.wakeOn & Behaviour::kOnPlacements) && list.sleptPlacement != now.placement) ||
                        ((list.wakeOn & Behaviour::kOnClaimedSprites) && list.sleptSprites != now.sprites);
   if (!changed) return;
-  if (list.touchRule != nullptr && WakeTouched(list, now)) return;
+  if (list.touchRule != nullptr && WakeTouched(list, now, *this)) return;
   for (Behaviour* b : list.sleeping) {
     const bool asleep = b->sleepy();  // else woken alone, and in the items already
     b->sleepy_ = 0;
@@ -420,7 +422,7 @@ void Scene::WakeIfChanged(UpdateList& list) {
   list.sleeping.clear();
 }
 
-bool Scene::WakeTouched(UpdateList& list, Marks now) {
+bool Scene::WakeTouched(UpdateList& list, Marks now, const Scene& self) {
   // Every change since the list slept must have named what it touched: no
   // write outside a TouchScope, no claimed sprite either, and all still listed.
   if (list.sleptEdits == ~uint64_t{0} || WatchedEdits::blindAt > list.sleptEdits) return false;
@@ -450,6 +452,7 @@ bool Scene::WakeTouched(UpdateList& list, Marks now) {
   for (const Touched& t : touched) {
     if (t.gone) continue;  // its address is not followed; it is going, or went
     const auto* o = static_cast<const Object*>(t.object);
+    if (o->scene_ != &self) continue;  // another scene's: its own lists wake it
     bool own = false;
     for (unsigned how = 0; how < 3; ++how) {
       if (!(t.hows & (1u << how))) continue;

@@ -160,11 +160,11 @@ class Scene {
     uint8_t wakeOn = 0;  // Behaviour::WakeOn bits of every sleeper
     TouchWakeRule touchRule = nullptr;
   };
-  static void WakeIfChanged(UpdateList& list);
+  void WakeIfChanged(UpdateList& list) const;
   struct Marks {
     uint64_t edits, placement, sprites, touches;
   };
-  static bool WakeTouched(UpdateList& list, Marks now);
+  static bool WakeTouched(UpdateList& list, Marks now, const Scene& self);
   static TouchWakeRule TouchWakeRuleOf(TypeId type);
   static Marks MarksNow();
   static void PutToSleep(UpdateList& list, Marks at);

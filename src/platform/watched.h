@@ -62,6 +62,11 @@ struct TouchedObjects {
     list.push_back(reinterpret_cast<uintptr_t>(object) | static_cast<uintptr_t>(how));
     ++total;
   }
+  // Every reader's mark is told "everything" from here (objects went unnoted).
+  static void Forget() {
+    list.clear();
+    listedFrom = total;
+  }
   // Calls `each(object, how)` for every object noted since `mark` (an earlier
   // `total`), oldest first, repeats included; false, calling nothing, when some
   // are no longer listed.
