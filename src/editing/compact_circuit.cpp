@@ -1,6 +1,9 @@
 #include "editing/compact_circuit.h"
 
+#include <algorithm>
+#include <bitset>
 #include <cstring>
+#include <functional>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -11,6 +14,7 @@
 #include "names/app_names.h"
 #include "platform/object.h"
 #include "platform/scene.h"
+#include "platform/watched.h"
 #include "simulation/component_label.h"
 #include "simulation/pin_records.h"
 #include "wiring/line.h"
@@ -90,6 +94,29 @@ const Entry* Remembered(const std::vector<Entry>& seen, size_t& cursor, const Ob
     }
   return nullptr;
 }
+
+// The objects touched since a mark, asked about once per part and wire: a
+// 4096-bit filter answers most "no" with one bit, the sorted list the rest.
+class TouchedSet {
+ public:
+  bool Gather(uint64_t mark) {
+    if (!TouchedObjects::Since(mark, [&](const void* o, TouchedAs) { list_.push_back(o); })) return false;
+    std::sort(list_.begin(), list_.end(), std::less<>());
+    list_.erase(std::unique(list_.begin(), list_.end()), list_.end());
+    for (const void* o : list_) bits_.set(Bit(o));
+    return true;
+  }
+  bool Has(const void* o) const {
+    return bits_.test(Bit(o)) && std::binary_search(list_.begin(), list_.end(), o, std::less<>());
+  }
+
+ private:
+  static size_t Bit(const void* o) {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(o) >> 4) * 0x9E3779B97F4A7C15ull >> 52);
+  }
+  std::vector<const void*> list_;
+  std::bitset<4096> bits_;
+};
 
 // "12" -> 12; anything but plain decimal digits -> none.
 std::optional<uint32_t> PlainNumber(std::string_view text) {
@@ -241,6 +268,179 @@ bool CaptureCompact(const Scene& scene, CompactCircuit& out, std::vector<Object*
     if (memo != nullptr) memo->wires.push_back(now);
     if (wires != nullptr) wires->push_back(line);
   }
+  if (memo != nullptr) {
+    memo->touches = TouchedObjects::total;
+    memo->project = project;
+  }
+  return true;
+}
+
+bool CaptureTouched(const Scene& scene, CompactCircuit& out, CaptureMemo& memo) {
+  const auto full = [&] { return CaptureCompact(scene, out, nullptr, nullptr, &memo); };
+  if (memo.touches == CaptureMemo::kNoMark) return full();
+  Object* project = scene.FindWithTag(kProjectTag);
+  if (project == nullptr || project != memo.project || out.parts.size() != memo.parts.size() ||
+      out.wires.size() != memo.wires.size())
+    return full();
+  TouchedSet touched;
+  if (!touched.Gather(memo.touches)) return full();
+  // Every part's world position hangs on the project and what is above it.
+  for (const Object* a = project; a != nullptr; a = a->parent())
+    if (touched.Has(a)) return full();
+  // From here `out` and `memo` are rewritten in place (what is kept moves down
+  // over what went); a walk that finds what it cannot vouch for starts afresh.
+  const auto afresh = [&] {
+    memo = CaptureMemo{};
+    return full();
+  };
+
+  // Parts: the project's children are the remembered ones in the same order,
+  // less some touched ones (gone), plus new ones at the end.
+  constexpr uint32_t kGone = ~uint32_t{0};
+  std::vector<uint32_t> sectionNow;  // remembered section -> section now, once some moved
+  const auto renumber = [&](size_t from) {
+    if (!sectionNow.empty()) return;
+    sectionNow.assign(memo.parts.size(), kGone);
+    for (size_t i = 0; i < from; ++i) sectionNow[i] = static_cast<uint32_t>(i);
+  };
+  LastName type;
+  size_t w = 0;  // where the next part goes
+  const auto read = [&](Object* c, const CaptureMemo::Part* seen) {
+    uint32_t typeId = 0;
+    if (seen != nullptr && seen->id == c->id()) {
+      typeId = seen->type;
+    } else {
+      const ComponentName* name = c->Get<ComponentName>();
+      if (name == nullptr) return false;
+      typeId = type.Of(name->CompoName);
+    }
+    const Vec3 p = c->WorldPosition();
+    const std::string& label = LabelOf(*c);
+    const CompactPart record{typeId, p.x, p.y, p.z, label.empty() ? kNoLabel : InternName(label)};
+    const CaptureMemo::Part remembered{c, c->id(), typeId};
+    if (w < out.parts.size()) {
+      out.parts[w] = record;
+      memo.parts[w] = remembered;
+    } else {
+      out.parts.push_back(record);
+      memo.parts.push_back(remembered);
+    }
+    ++w;
+    return true;
+  };
+  size_t k = 0;
+  const size_t knownParts = memo.parts.size();
+  for (Object* c : project->children()) {
+    // What waits for destruction was touched when it was marked, and is left out.
+    if (touched.Has(c) && c->destroyPending()) continue;
+    while (k < knownParts && memo.parts[k].object != c && touched.Has(memo.parts[k].object)) renumber(k++);
+    if (k < knownParts && memo.parts[k].object == c) {
+      if (!touched.Has(c)) {
+        if (!sectionNow.empty()) {
+          sectionNow[k] = static_cast<uint32_t>(w);
+          if (w != k) {
+            out.parts[w] = out.parts[k];
+            memo.parts[w] = memo.parts[k];
+          }
+        }
+        ++w;
+      } else {
+        // A new object at a freed address is not the part the wires knew.
+        const bool same = memo.parts[k].id == c->id();
+        if (!same) renumber(k);
+        const CaptureMemo::Part seen = memo.parts[k];
+        if (!sectionNow.empty() && same) sectionNow[k] = static_cast<uint32_t>(w);
+        if (!read(c, &seen)) return afresh();
+      }
+      ++k;
+    } else if (k == knownParts) {
+      if (!read(c, nullptr)) return afresh();
+    } else {
+      return afresh();
+    }
+  }
+  for (; k < knownParts; ++k) {
+    if (!touched.Has(memo.parts[k].object)) return afresh();
+    renumber(k);
+  }
+  if (w < knownParts) {
+    out.parts.resize(w);
+    memo.parts.resize(w);
+  }
+
+  // Wires: likewise in the order of the tag's list, new ones at its end. Ends are
+  // set when a wire is made: an untouched wire only moves to its parts' new sections.
+  SectionMap sections;
+  bool mapped = false;
+  const auto sectionOf = [&](const Object* c, uint32_t& part) {
+    const std::optional<uint32_t> named = PlainNumber(c->name());
+    if (named && *named < memo.parts.size() && memo.parts[*named].object == c) return (part = *named, true);
+    if (!mapped) {
+      sections.Reset(memo.parts.size());
+      for (size_t i = 0; i < memo.parts.size(); ++i) sections.Add(memo.parts[i].object, static_cast<uint32_t>(i));
+      mapped = true;
+    }
+    return sections.Find(c, part);
+  };
+  LastName fromPin, targetPin;
+  const auto end = [&](Object* hole, CaptureMemo::End& e, uint32_t& part, LastName& pin) {
+    Object* p = hole != nullptr ? hole->parent() : nullptr;
+    Object* c = p != nullptr ? p->parent() : nullptr;
+    if (c == nullptr || !sectionOf(c, part)) return false;
+    e = {c, c->id(), pin.Of(p->name())};
+    return true;
+  };
+  const std::vector<Object*> lines = scene.FindAllWithTag(kLineTag);
+  const size_t knownWires = memo.wires.size();
+  w = 0;
+  k = 0;
+  for (Object* line : lines) {
+    if (touched.Has(line) && line->destroyPending()) continue;
+    while (k < knownWires && memo.wires[k].object != line && touched.Has(memo.wires[k].object)) ++k;
+    if (k < knownWires && memo.wires[k].object == line) {
+      if (!touched.Has(line)) {
+        if (!sectionNow.empty()) {
+          CompactWire kept = out.wires[k];
+          kept.from = sectionNow[kept.from];
+          kept.target = sectionNow[kept.target];
+          if (kept.from == kGone || kept.target == kGone) return afresh();
+          out.wires[w] = kept;
+        } else if (w != k) {
+          out.wires[w] = out.wires[k];
+        }
+        if (w != k) memo.wires[w] = memo.wires[k];
+        ++w;
+        ++k;
+        continue;
+      }
+      ++k;
+    } else if (k < knownWires) {
+      return afresh();
+    }
+    CompactWire record;
+    CaptureMemo::Wire made{line, line->id(), {}, {}};
+    const Line* wire = line->Get<Line>();
+    if (wire == nullptr || !end(line->parent(), made.from, record.from, fromPin) ||
+        !end(wire->TargetPos.get(), made.target, record.target, targetPin))
+      return afresh();
+    record.fromPin = made.from.pin;
+    record.targetPin = made.target.pin;
+    if (w < out.wires.size()) {
+      out.wires[w] = record;
+      memo.wires[w] = made;
+    } else {
+      out.wires.push_back(record);
+      memo.wires.push_back(made);
+    }
+    ++w;
+  }
+  for (; k < knownWires; ++k)
+    if (!touched.Has(memo.wires[k].object)) return afresh();
+  if (w < knownWires) {
+    out.wires.resize(w);
+    memo.wires.resize(w);
+  }
+  memo.touches = TouchedObjects::total;
   return true;
 }
 

@@ -69,6 +69,10 @@ struct CaptureMemo {
   };
   std::vector<Part> parts;
   std::vector<Wire> wires;
+  // TouchedObjects::total when the capture was made, and its project object.
+  static constexpr uint64_t kNoMark = ~uint64_t{0};
+  uint64_t touches = kNoMark;
+  const Object* project = nullptr;
 };
 
 // The circuit as a save would write it now, leaving out what is being destroyed,
@@ -77,6 +81,14 @@ struct CaptureMemo {
 // without a type name, a wire without both ends). `out`'s buffers are reused.
 bool CaptureCompact(const Scene& scene, CompactCircuit& out, std::vector<Object*>* parts = nullptr,
                     std::vector<Object*>* wires = nullptr, CaptureMemo* memo = nullptr);
+
+// The capture CaptureCompact(scene, out, nullptr, nullptr, &memo) would make now,
+// given that `out` and `memo` are what the last capture into `memo` left: only
+// the parts and wires touched since (TouchedObjects) are read again, the rest is
+// carried over (renumbered when parts went). Anything it cannot vouch for (the
+// list overflowed, a destruction still queued, parts or wires in another order)
+// makes it the full capture.
+bool CaptureTouched(const Scene& scene, CompactCircuit& out, CaptureMemo& memo);
 
 // The records as a project file holds them (name and camera left as defaults).
 void AppendRecords(const CompactCircuit& circuit, ProjectDocument& document);

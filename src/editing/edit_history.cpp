@@ -37,6 +37,7 @@ void EditHistory::Reset() {
   redo_.clear();
   bytes_ = 0;
   CaptureCompact(scene(), current_, nullptr, nullptr, &memo_);
+  captured_ = current_;  // the next capture starts from this one
   seen_ = Now();
   changed_ = false;
 }
@@ -62,7 +63,7 @@ void EditHistory::Update() {
 void EditHistory::Commit() {
   changed_ = false;
   seen_ = Now();
-  if (!CaptureCompact(scene(), captured_, nullptr, nullptr, &memo_) || captured_ == current_) return;
+  if (!CaptureTouched(scene(), captured_, memo_) || captured_ == current_) return;
   undo_.push_back(ChangeBetween(captured_, current_));
   bytes_ += undo_.back().bytes();
   for (const CircuitChange& c : redo_) bytes_ -= c.bytes();
@@ -100,6 +101,7 @@ bool EditHistory::Step(std::deque<CircuitChange>& from, std::deque<CircuitChange
       bytes_ += from.back().bytes();
     }
   }
+  captured_ = current_;  // what the last capture into memo_ made, either way
   to.push_back(ChangeBetween(current_, before));
   bytes_ += to.back().bytes();
   seen_ = Now();

@@ -72,7 +72,7 @@ class EditHistory : public Behaviour {
 
   std::deque<CircuitChange> undo_, redo_;  // each makes the step before (after) out of the next one
   CompactCircuit current_;
-  CompactCircuit captured_;  // the latest capture's buffers, reused
+  CompactCircuit captured_;  // what the latest capture into memo_ made (the next one starts from it)
   CaptureMemo memo_;
   size_t bytes_ = 0;
   Signature seen_;

@@ -147,12 +147,17 @@ class Behaviour {
   // While it sleeps it would only have found everything as it left it. `alsoOn`
   // adds what else wakes it: object placements (any object moving, scaling or
   // changing parent) and the ids of claimed sprites (SpriteIdEdits::claimed).
+  //
+  // A class can also say which of its sleepers an edit that named what it
+  // touched wakes (Scene::SetTouchWakeRule); then only those wake.
   enum WakeOn : uint8_t { kOnEdits = 1, kOnPlacements = 2, kOnClaimedSprites = 4 };
-  void SleepUntilChange(uint8_t alsoOn = 0) { sleepy_ = static_cast<uint8_t>(kOnEdits | alsoOn); }
-  bool sleepy() const { return sleepy_ != 0; }
+  void SleepUntilChange(uint8_t alsoOn = 0) { sleepy_ = static_cast<uint8_t>((sleepy_ & kListed) | kOnEdits | alsoOn); }
+  bool sleepy() const { return (sleepy_ & ~kListed) != 0; }
 
  private:
-  uint8_t sleepy_ = 0;  // WakeOn bits; 0 = awake
+  // In its list's sleepers: one woken alone stays there until the list wakes whole.
+  static constexpr uint8_t kListed = 0x80;
+  uint8_t sleepy_ = 0;  // WakeOn bits (0 = awake), and kListed
 };
 static_assert(sizeof(Behaviour) <= 32, "the base of every record stays within 32 bytes");
 

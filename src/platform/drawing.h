@@ -22,8 +22,13 @@ class Scene;
 struct SpriteIdEdits {
   static inline uint64_t claimed = 0;
   static inline uint64_t others = 0;
+  // `claimed` after the last claimed write outside every TouchScope.
+  static inline uint64_t claimedBlindAt = 0;
   uint64_t* tally = &others;
-  void Note() { ++*tally; }
+  void Note() {
+    ++*tally;
+    if (tally == &claimed && WatchedEdits::scopes == 0) claimedBlindAt = claimed;
+  }
 };
 
 class Sprite : public Behaviour {

@@ -4,6 +4,7 @@
 
 #include "platform/runtime.h"
 #include "platform/scene.h"
+#include "platform/watched.h"
 
 namespace tvx {
 
@@ -188,7 +189,10 @@ void Object::SetHitBox(HitLayer layer, Vec2 halfSize) {
   if (!wasHittable && layer != HitLayer::None) scene_->RegisterHittable(this);
 }
 
-void Object::NotePlaced() { placedAt_ = ++Scene::placementEpoch_; }
+void Object::NotePlaced() {
+  placedAt_ = ++Scene::placementEpoch_;
+  TouchedObjects::Note(this);
+}
 
 void Object::AddBehaviour(std::unique_ptr<Behaviour> b, TypeId type, uint32_t callbacks,
                           detail::UpdateRunner updates) {

@@ -20,6 +20,8 @@ Scene::~Scene() {
   std::vector<Object*> roots = roots_;
   for (Object* r : roots) CallOnDestroy(r);
   for (Object* r : roots) DeleteSubtree(r);
+  // Its objects went without a note each: no reader may follow an address listed before.
+  TouchedObjects::Forget();
 }
 
 // ---- indexes ----
@@ -165,9 +167,11 @@ void Scene::Destroy(Object* o) {
     Object* x = stack.back();
     stack.pop_back();
     x->destroyPending_ = true;
+    TouchedObjects::Note(x, TouchedAs::kGone);
     for (Object* c : x->children_) stack.push_back(c);
   }
   destroyQueue_.push_back(o);
+  if (WatchedEdits::scopes > 0) namedDestroys_.push_back(o);
 }
 
 void Scene::CallOnDestroy(Object* o) {
@@ -198,7 +202,10 @@ void Scene::CollectSubtree(Object* o, std::vector<Object*>& doomed) {
       died_.push_back(b.get());
     }
     anyDied_ = true;
-    WatchedEdits::Note();  // whatever pointed at it reads differently now
+    // Whatever pointed at it reads differently now.
+    if (collectingNamed_) WatchedEdits::NoteNamed();
+    else WatchedEdits::Note();
+    TouchedObjects::Note(o, TouchedAs::kGone);
   }
   --objectCount_;
 }
@@ -224,7 +231,9 @@ void Scene::FlushDestroyed() {
       else
         fromRoots = true;
       leaving.push_back(o);
+      collectingNamed_ = std::find(namedDestroys_.begin(), namedDestroys_.end(), o) != namedDestroys_.end();
       CollectSubtree(o, doomed);
+      collectingNamed_ = false;
     }
     const auto gone = [](const Object* c) { return c->doomed_; };
     std::sort(parents.begin(), parents.end());
@@ -233,6 +242,7 @@ void Scene::FlushDestroyed() {
     if (fromRoots) std::erase_if(roots_, gone);
     for (Object* o : leaving) o->parent_ = nullptr;
   }
+  namedDestroys_.clear();
   // The callback lists drop dead behaviours before the behaviours are freed.
   if (anyDied_) CompactLists();
   for (Object* o : doomed) delete o;
@@ -259,7 +269,9 @@ void Scene::CompactLists() {
       const uint32_t cb = b->callbacks_;
       if (cb & kCbUpdate) {
         const auto it = updateListOf_.find(b->typeId_);
-        if (it != updateListOf_.end() && !EraseByAddress(it->second->items, b)) EraseByAddress(it->second->sleeping, b);
+        // One woken alone is in both lists.
+        if (it != updateListOf_.end() && (!EraseByAddress(it->second->items, b) || (b->sleepy_ & Behaviour::kListed)))
+          EraseByAddress(it->second->sleeping, b);
       }
       if (cb & kCbFixedUpdate) EraseByAddress(fixedUpdates_, b);
       if (cb & kCbLateUpdate) EraseByAddress(lateUpdates_, b);
@@ -295,7 +307,10 @@ void Scene::OnBehaviourAdded(Behaviour* b, detail::UpdateRunner updates) {
     b->started_ = true;
   if (cb & kCbUpdate) {
     UpdateList*& list = updateListOf_[b->typeId_];
-    if (list == nullptr) list = updates_.emplace_back(new UpdateList{b->typeId_, updates, {}}).get();
+    if (list == nullptr) {
+      list = updates_.emplace_back(new UpdateList{b->typeId_, updates, {}}).get();
+      list->touchRule = TouchWakeRuleOf(b->typeId_);
+    }
     list->items.push_back(b);
   }
   if (cb & kCbFixedUpdate) fixedUpdates_.push_back(b);
@@ -368,19 +383,96 @@ void Scene::RunUpdate() {
   FlushAwake();  // objects made during Update are awake now and start next frame
 }
 
-Scene::Marks Scene::MarksNow() { return {WatchedEdits::count, placementEpoch_, SpriteIdEdits::claimed}; }
+Scene::Marks Scene::MarksNow() {
+  return {WatchedEdits::count, placementEpoch_, SpriteIdEdits::claimed, TouchedObjects::total};
+}
 
-void Scene::WakeIfChanged(UpdateList& list) {
+namespace {
+std::vector<std::pair<TypeId, Scene::TouchWakeRule>>& TouchWakeRules() {
+  static std::vector<std::pair<TypeId, Scene::TouchWakeRule>> rules;
+  return rules;
+}
+}  // namespace
+
+bool Scene::SetTouchWakeRule(TypeId type, TouchWakeRule rule) {
+  TouchWakeRules().emplace_back(type, rule);
+  return true;
+}
+
+Scene::TouchWakeRule Scene::TouchWakeRuleOf(TypeId type) {
+  for (const auto& [t, rule] : TouchWakeRules())
+    if (t == type) return rule;
+  return nullptr;
+}
+
+void Scene::WakeIfChanged(UpdateList& list) const {
   if (list.sleeping.empty()) return;
   const Marks now = MarksNow();
   const bool changed = list.sleptEdits != now.edits ||
                        ((list.wakeOn & Behaviour::kOnPlacements) && list.sleptPlacement != now.placement) ||
                        ((list.wakeOn & Behaviour::kOnClaimedSprites) && list.sleptSprites != now.sprites);
   if (!changed) return;
-  for (Behaviour* b : list.sleeping) b->sleepy_ = 0;
+  if (list.touchRule != nullptr && WakeTouched(list, now, *this)) return;
+  for (Behaviour* b : list.sleeping) {
+    const bool asleep = b->sleepy();  // else woken alone, and in the items already
+    b->sleepy_ = 0;
+    if (asleep) list.items.push_back(b);
+  }
   list.wakeOn = 0;
-  list.items.insert(list.items.end(), list.sleeping.begin(), list.sleeping.end());
   list.sleeping.clear();
+}
+
+bool Scene::WakeTouched(UpdateList& list, Marks now, const Scene& self) {
+  // Every change since the list slept must have named what it touched: no
+  // write outside a TouchScope, no claimed sprite either, and all still listed.
+  if (list.sleptEdits == ~uint64_t{0} || WatchedEdits::blindAt > list.sleptEdits) return false;
+  if ((list.wakeOn & Behaviour::kOnClaimedSprites) && SpriteIdEdits::claimedBlindAt > list.sleptSprites)
+    return false;
+  constexpr size_t kFewTouches = 256;  // beyond that, waking every sleeper is as cheap
+  struct Touched {
+    const void* object;
+    uint8_t hows;  // 1 << TouchedAs of each note
+    bool gone;     // the latest note: marked for destruction or destroyed
+  };
+  std::vector<Touched> touched;
+  bool few = true;
+  const bool listed = TouchedObjects::Since(list.sleptTouches, [&](const void* o, TouchedAs how) {
+    if (!few) return;
+    for (Touched& t : touched)
+      if (t.object == o) {
+        t.hows |= static_cast<uint8_t>(1u << static_cast<unsigned>(how));
+        t.gone = how == TouchedAs::kGone;
+        return;
+      }
+    if (touched.size() == kFewTouches) few = false;
+    else touched.push_back({o, static_cast<uint8_t>(1u << static_cast<unsigned>(how)), how == TouchedAs::kGone});
+  });
+  if (!listed || !few) return false;
+  std::vector<Behaviour*> wake;
+  for (const Touched& t : touched) {
+    if (t.gone) continue;  // its address is not followed; it is going, or went
+    const auto* o = static_cast<const Object*>(t.object);
+    if (o->scene_ != &self) continue;  // another scene's: its own lists wake it
+    bool own = false;
+    for (unsigned how = 0; how < 3; ++how) {
+      if (!(t.hows & (1u << how))) continue;
+      const TouchWake w = list.touchRule(*o, static_cast<TouchedAs>(how));
+      if (w == TouchWake::kAll) return false;
+      own |= w == TouchWake::kOwn;
+    }
+    if (!own) continue;
+    for (const auto& b : o->behaviours_)
+      if (b->typeId_ == list.type && (b->sleepy_ & Behaviour::kListed) && b->sleepy()) wake.push_back(b.get());
+  }
+  for (Behaviour* b : wake) {
+    b->sleepy_ = Behaviour::kListed;
+    list.items.push_back(b);
+  }
+  list.sleptEdits = now.edits;
+  list.sleptPlacement = now.placement;
+  list.sleptSprites = now.sprites;
+  list.sleptTouches = now.touches;
+  return true;
 }
 
 void Scene::PutToSleep(UpdateList& list, Marks at) {
@@ -390,18 +482,23 @@ void Scene::PutToSleep(UpdateList& list, Marks at) {
     list.sleptEdits = at.edits;
     list.sleptPlacement = at.placement;
     list.sleptSprites = at.sprites;
+    list.sleptTouches = at.touches;
   } else if (list.sleptEdits != at.edits || list.sleptPlacement != at.placement || list.sleptSprites != at.sprites) {
     // Something changed between the frame's start and this pass: the older
-    // sleepers have not seen it, so next frame wakes them all.
-    list.sleptEdits = ~uint64_t{0};
+    // sleepers have not seen it, so next frame wakes them all; or, for a class
+    // that wakes by what was touched, those touched since the older marks.
+    if (list.touchRule == nullptr) list.sleptEdits = ~uint64_t{0};
   }
   const size_t n = list.sizeAtPass;
   size_t kept = 0;
   for (size_t i = 0; i < list.items.size(); ++i) {
     Behaviour* b = list.items[i];
-    if (i < n && b->sleepy_ != 0) {
-      list.wakeOn |= b->sleepy_;
-      list.sleeping.push_back(b);
+    if (i < n && b->sleepy()) {
+      list.wakeOn |= b->sleepy_ & ~Behaviour::kListed;
+      if (!(b->sleepy_ & Behaviour::kListed)) {
+        b->sleepy_ |= Behaviour::kListed;
+        list.sleeping.push_back(b);
+      }
     } else
       list.items[kept++] = b;
   }

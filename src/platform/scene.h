@@ -12,6 +12,7 @@
 #include "platform/behaviour.h"
 #include "platform/object_ref.h"
 #include "platform/string_hash.h"
+#include "platform/watched.h"
 
 namespace tvx {
 
@@ -33,6 +34,14 @@ class Scene {
   Object* CreateObject(std::string name, Object* parent = nullptr);
   // Marks the object and its subtree; they go at the end of the frame.
   void Destroy(Object* object);
+
+  // How a class whose behaviours sleep (Behaviour::SleepUntilChange) takes an
+  // edit that named what it touched (TouchedObjects, TouchScope): for one object
+  // touched and alive, whether none of the class's sleepers wakes for it, those
+  // on the object itself, or every one (as for an edit that named nothing).
+  enum class TouchWake : uint8_t { kNone, kOwn, kAll };
+  using TouchWakeRule = TouchWake (*)(const Object& touched, TouchedAs how);
+  static bool SetTouchWakeRule(TypeId type, TouchWakeRule rule);  // true, for a static initialiser
 
   // Lookups through indexes kept current on rename, retag and destroy. When
   // several objects match, the earliest created wins; lists are in creation order.
@@ -152,13 +161,16 @@ class Scene {
     // Behaviours that asked to sleep, and the watched-edit count and placement
     // epoch when the pass they asked in began: any change since wakes them all.
     std::vector<Behaviour*> sleeping;
-    uint64_t sleptEdits = 0, sleptPlacement = 0, sleptSprites = 0;
+    uint64_t sleptEdits = 0, sleptPlacement = 0, sleptSprites = 0, sleptTouches = 0;
     uint8_t wakeOn = 0;  // Behaviour::WakeOn bits of every sleeper
+    TouchWakeRule touchRule = nullptr;
   };
-  static void WakeIfChanged(UpdateList& list);
+  void WakeIfChanged(UpdateList& list) const;
   struct Marks {
-    uint64_t edits, placement, sprites;
+    uint64_t edits, placement, sprites, touches;
   };
+  static bool WakeTouched(UpdateList& list, Marks now, const Scene& self);
+  static TouchWakeRule TouchWakeRuleOf(TypeId type);
   static Marks MarksNow();
   static void PutToSleep(UpdateList& list, Marks at);
   std::vector<std::unique_ptr<UpdateList>> updates_;
@@ -169,6 +181,10 @@ class Scene {
   // a fresh batch would cost the queue its buffer each time.
   std::vector<Behaviour*> spareAwakeBatch_;
   std::vector<ObjRef> destroyQueue_;
+  // Of those, the ones destroyed inside a TouchScope: their destruction is named
+  // (TouchedObjects) and wakes only what reads them.
+  std::vector<const Object*> namedDestroys_;
+  bool collectingNamed_ = false;
   std::vector<ObjRef> hittables_, canvases_, canvasListeners_;
   static inline uint64_t placementEpoch_ = 0;
   bool anyDied_ = false;

@@ -12,17 +12,88 @@
 // changes in place, which counts as a write whether or not it changes anything.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace tvx {
 
 struct WatchedEdits {
   static inline uint64_t count = 0;
-  static void Note() { ++count; }
+  // The count after the last write made outside every TouchScope (and not an
+  // object's destruction): a reader that looked at a later count knows that every
+  // write since named, in TouchedObjects, the objects whose records it changed.
+  static inline uint64_t blindAt = 0;
+  static inline int scopes = 0;  // TouchScopes alive
+  static void Note() {
+    ++count;
+    if (scopes == 0) blindAt = count;
+  }
+  // A write whose object is noted in TouchedObjects by the caller.
+  static void NoteNamed() { ++count; }
+};
+
+// Beside the count, which objects an edit touched: every object placed (moved,
+// scaled, reparented), relabelled, marked for destruction or destroyed is noted here, so that a reader
+// which remembers `total` can later ask for just the objects touched since and
+// re-read those instead of everything. The list is bounded: once it holds
+// kLimit objects it starts again empty, and a reader whose mark is older than
+// that is told "everything" (Since returns false). A destroyed object's address
+// is noted before it is freed: readers compare noted addresses, never follow them.
+enum class TouchedAs : uint8_t {
+  kPlaced = 0,   // moved, scaled or reparented
+  kWritten = 1,  // records written (a label, or watched fields in a TouchScope)
+  kGone = 2,     // marked for destruction or destroyed: the address is not to be followed
+};
+
+struct TouchedObjects {
+  static constexpr size_t kLimit = 1u << 14;
+  static inline uint64_t total = 0;       // objects noted, ever
+  static inline uint64_t listedFrom = 0;  // the number of the first one `list` holds
+  static inline std::vector<uintptr_t> list;  // address | TouchedAs (objects are aligned)
+  static void Note(const void* object, TouchedAs how = TouchedAs::kPlaced) {
+    if (list.size() == kLimit) {
+      list.clear();
+      listedFrom = total;
+    }
+    list.push_back(reinterpret_cast<uintptr_t>(object) | static_cast<uintptr_t>(how));
+    ++total;
+  }
+  // Every reader's mark is told "everything" from here (objects went unnoted).
+  static void Forget() {
+    list.clear();
+    listedFrom = total;
+  }
+  // Calls `each(object, how)` for every object noted since `mark` (an earlier
+  // `total`), oldest first, repeats included; false, calling nothing, when some
+  // are no longer listed.
+  template <class Fn>
+  static bool Since(uint64_t mark, Fn&& each) {
+    if (mark < listedFrom || mark > total) return false;
+    for (size_t i = static_cast<size_t>(mark - listedFrom); i < list.size(); ++i)
+      each(reinterpret_cast<const void*>(list[i] & ~uintptr_t{3}), static_cast<TouchedAs>(list[i] & 3));
+    return true;
+  }
+};
+
+// While one lives, watched writes are taken to change the records of the objects
+// it names (and of no others that a sleeping behaviour reads; see
+// Behaviour::SleepUntilChange): the wiring code names the pin holes an edit
+// wires or unwires, so that only their pictures are chosen again.
+class TouchScope {
+ public:
+  TouchScope(std::initializer_list<const void*> objects) {
+    for (const void* o : objects)
+      if (o != nullptr) TouchedObjects::Note(o, TouchedAs::kWritten);
+    ++WatchedEdits::scopes;
+  }
+  ~TouchScope() { --WatchedEdits::scopes; }
+  TouchScope(const TouchScope&) = delete;
+  TouchScope& operator=(const TouchScope&) = delete;
 };
 
 // A field may count its writes elsewhere: `Edits` is the tally, a class with a

@@ -42,6 +42,7 @@ void SetLabel(Object& component, std::string text) {
   if (label->text == text) return;
   label->text = std::move(text);
   WatchedEdits::Note();  // the file and the edit history see a renamed part as a change
+  TouchedObjects::Note(&component, TouchedAs::kWritten);
 }
 
 }  // namespace tvx

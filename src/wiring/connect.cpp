@@ -7,6 +7,7 @@
 #include "platform/drawing.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
+#include "platform/watched.h"
 #include "simulation/pin_records.h"
 #include "wiring/line_generator_v2.h"
 #include "wiring/wiring_access.h"
@@ -66,6 +67,9 @@ void Register(const AttemptContext& at, LineGeneratorV2& generator, Object& inpu
 // Makes the wire from `output` to the free `input` and registers it.
 ConnectResult Join(const AttemptContext& at, Object& output, Object& input, Object* first, Object* second,
                    ConnectOutcome outcome, std::string_view text) {
+  // Of what sleeps, only the two pin holes' pictures read what this writes
+  // (the new wire is awake until it has routed).
+  const TouchScope touch({&output, &input});
   LineGeneratorV2& generator = Need<LineGeneratorV2>(&output);
   Object* wire = generator.MakeWire(input);
   static const SharedText kYes = "Yes";  // one lookup, not one per wire a load makes

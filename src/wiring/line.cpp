@@ -4,6 +4,7 @@
 
 #include "platform/drawing.h"
 #include "platform/object.h"
+#include "platform/scene.h"
 #include "simulation/pin_records.h"
 
 namespace tvx {
@@ -27,6 +28,17 @@ PinClearance ClearanceOf(const PinMargins& m) {
 bool Same(const PinClearance& a, const PinClearance& b) {
   return a.side == b.side && std::memcmp(&a.up, &b.up, 4 * sizeof(float)) == 0;
 }
+
+// A wire's path reads its own target, both pins' margins and the placement of
+// both ends: a write to a wire or its moving wakes that wire; a write to a pin's
+// records (its margins) or any other object moving (an end's part, say) wakes
+// every wire.
+Scene::TouchWake WakeOnTouch(const Object& touched, TouchedAs how) {
+  if (touched.Get<Line>() != nullptr) return Scene::TouchWake::kOwn;
+  if (how == TouchedAs::kPlaced || touched.Get<PinMargins>() != nullptr) return Scene::TouchWake::kAll;
+  return Scene::TouchWake::kNone;
+}
+const bool kTouchRule = Scene::SetTouchWakeRule(TypeOf<Line>(), &WakeOnTouch);
 
 }  // namespace
 

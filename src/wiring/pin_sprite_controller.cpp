@@ -1,12 +1,22 @@
 #include "wiring/pin_sprite_controller.h"
 
 #include "platform/drawing.h"
+#include "platform/scene.h"
 #include "platform/short_text.h"
 #include "platform/watched.h"
 #include "simulation/pin_records.h"
 #include "wiring/line_generator_v2.h"
 
 namespace tvx {
+
+namespace {
+// A controller reads only its own pin hole's records (and the editor mode, whose
+// writes name nothing): a write there wakes it, a placement never does.
+Scene::TouchWake WakeOnTouch(const Object&, TouchedAs how) {
+  return how == TouchedAs::kWritten ? Scene::TouchWake::kOwn : Scene::TouchWake::kNone;
+}
+const bool kTouchRule = Scene::SetTouchWakeRule(TypeOf<PinSpriteController>(), &WakeOnTouch);
+}  // namespace
 
 void PinSpriteController::Update() {
   if (chosenAt_ == WatchedEdits::count) {
@@ -41,7 +51,11 @@ void PinSpriteController::Update() {
     want = &Connected.value();
   }
   // Written only on a change: a steady pin costs one pointer comparison.
-  if (!(sprite_->id.value() == *want)) sprite_->id = *want;
+  // Its own picture: the other pins' controllers need not look at theirs.
+  if (!(sprite_->id.value() == *want)) {
+    const TouchScope touch({self});
+    sprite_->id = *want;
+  }
   shown_ = want;
   spritesAt_ = SpriteIdEdits::claimed;
   // Without a mode record or a generator the next frame looks them up again.

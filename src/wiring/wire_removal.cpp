@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/watched.h"
 #include "simulation/pin_records.h"
 #include "wiring/line.h"
 #include "wiring/line_generator_v2.h"
@@ -56,6 +57,8 @@ void LineGeneratorV2::DeleteLineToDestroyComponent(int Position) {
   if (!IsOutput(*object())) return;
   try {
     Object& wire = Live(At(Targets, Position));
+    // Of what sleeps, only the two pin holes' pictures read what this writes.
+    const TouchScope touch({object(), Need<tvx::Line>(&wire).TargetPos.get()});
     UnhookWire(wire, "IndexPos = ");
     Targets.Edit().erase(Targets.begin() + Position);
     wire.Destroy();
@@ -70,6 +73,7 @@ void LineGeneratorV2::DeleteLine() {
   if (!IsOutput(*object()) || Targets.empty()) return;
   try {
     Object& wire = Live(Targets.back());
+    const TouchScope touch({object(), Need<tvx::Line>(&wire).TargetPos.get()});
     UnhookWire(wire, "IndexPos");
     wire.Destroy();
     Targets.Edit().pop_back();

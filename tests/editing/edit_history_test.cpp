@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editing/editing_fixture.h"
+#include "simulation/component_label.h"
 #include "storage/autosave.h"
 
 namespace tvx::testing {
@@ -50,12 +51,15 @@ TEST_P(UndoRedoBytes, UndoGivesTheBytesOfBeforeAndRedoThoseOfAfter) {
   const std::string after = Saved();
   ASSERT_NE(after, before) << "the edit changed nothing";
   EXPECT_EQ(history().undoSteps(), steps + 1) << "an edit is one step";
+  EXPECT_TRUE(HistoryHoldsTheCircuit());
 
   Key(Key::Undo);
   EXPECT_EQ(Saved(), before);
+  EXPECT_TRUE(HistoryHoldsTheCircuit());
   EXPECT_TRUE(history().CanRedo());
   Key(Key::Redo);
   EXPECT_EQ(Saved(), after);
+  EXPECT_TRUE(HistoryHoldsTheCircuit());
   // And once more through the buttons' operations.
   ASSERT_TRUE(history().Undo());
   ws.Frames(1);
@@ -63,6 +67,10 @@ TEST_P(UndoRedoBytes, UndoGivesTheBytesOfBeforeAndRedoThoseOfAfter) {
   ASSERT_TRUE(history().Redo());
   ws.Frames(1);
   EXPECT_EQ(Saved(), after);
+  // An edit after the undo and redo starts from the step they left.
+  TapInDeleteMode(Part(0));
+  ws.Frames(1);
+  EXPECT_TRUE(HistoryHoldsTheCircuit());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,6 +129,7 @@ TEST_F(EditingTest, RandomEditScriptsUndoAndRedoStepByStep) {
     ws.OpenNew(kName);
     ws.Frames(2);
     std::mt19937 rng(seed);
+    std::mt19937 relabel(seed + 7919);  // apart, so that the scripts above stay as they were
     const auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
     const auto randomPin = [&](Object* part, const char* status) -> std::string {
       std::vector<std::string> pins;
@@ -171,20 +180,31 @@ TEST_F(EditingTest, RandomEditScriptsUndoAndRedoStepByStep) {
         }
       }
       ws.Frames(1);
+      ASSERT_TRUE(HistoryHoldsTheCircuit()) << "after edit " << op;
       const std::string now = Circuit();
       if (now != states.back()) states.push_back(now);
+      if (relabel() % 5 == 0 && ws.project()->childCount() > 0) {
+        const size_t n = ws.project()->childCount();
+        SetLabel(*Part(relabel() % n), relabel() % 3 == 0 ? std::string() : "L" + std::to_string(relabel() % 4));
+        ws.Frames(1);
+        ASSERT_TRUE(HistoryHoldsTheCircuit()) << "after relabelling, edit " << op;
+        const std::string relabelled = Circuit();
+        if (relabelled != states.back()) states.push_back(relabelled);
+      }
     }
     ASSERT_EQ(history().undoSteps(), states.size() - 1);
     for (size_t k = states.size() - 1; k-- > 0;) {
       ASSERT_TRUE(history().Undo());
       ws.Frames(1);
       ASSERT_EQ(Circuit(), states[k]) << "after undoing to step " << k;
+      ASSERT_TRUE(HistoryHoldsTheCircuit()) << "after undoing to step " << k;
     }
     EXPECT_FALSE(history().Undo());
     for (size_t k = 1; k < states.size(); ++k) {
       ASSERT_TRUE(history().Redo());
       ws.Frames(1);
       ASSERT_EQ(Circuit(), states[k]) << "after redoing to step " << k;
+      ASSERT_TRUE(HistoryHoldsTheCircuit()) << "after redoing to step " << k;
     }
     // What the history compares is what a save writes.
     ASSERT_EQ(Saved(), states.back());

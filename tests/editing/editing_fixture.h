@@ -44,6 +44,18 @@ class EditingTest : public ::testing::Test {
     return ProjectText(snapshot.document);
   }
 
+  // Whether the history's last step, captured from what each edit touched, is
+  // the circuit a capture of everything reads now.
+  ::testing::AssertionResult HistoryHoldsTheCircuit() {
+    CompactCircuit whole;
+    if (!CaptureCompact(ws.scene(), whole)) return ::testing::AssertionFailure() << "no circuit to capture";
+    const CompactCircuit& kept = history().current();
+    if (kept == whole) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the history holds " << kept.parts.size() << " parts and "
+                                         << kept.wires.size() << " wires, the workspace " << whole.parts.size()
+                                         << " and " << whole.wires.size();
+  }
+
   Object* Part(size_t i) { return ws.project()->child(i); }
   Object* Place(const std::string& type, float x, float y) {
     Object* c = ws.Place(type, x, y);
