@@ -459,6 +459,12 @@ test("the browser's back button closes a panel, and from the workspace saves and
   await sleep(800);
   await place(app, 'ToggleButton', [VIEWPORT.width * 0.5, VIEWPORT.height * 0.5]);
   await sleep(300);
+  // The app taking its entry away and wanting it again at once (as when a panel
+  // closes in the frame before a scene opens): the entry still ends on top.
+  await app.page.evaluate(() => { window.tronivexHistory(false); window.tronivexHistory(true); });
+  await sleep(300);
+  expect(await app.page.evaluate(() => !!(history.state && history.state.tronivex)),
+    'after the entry was taken away and wanted again at once, it is not on top');
   await back();
   await app.waitScene(1, 20000);
   expect(app.page.url() === start, 'the page went to ' + app.page.url());
