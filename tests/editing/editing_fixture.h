@@ -67,6 +67,20 @@ class EditingTest : public ::testing::Test {
     ws.SetMode("null");
     ws.Frames(1);
   }
+  // Parts 0..5: two switches, an AND and a NOT fed by the first switch, and two
+  // lamps, one lit by the AND, one left free; the NOT's output is free too.
+  void PlaceGateAndLamps() {
+    Object* a = Place("ToggleButton", -8, 2);
+    Object* b = Place("ToggleButton", -8, -2);
+    Object* gate = Place("AND", 0, 0);
+    Object* lamp = Place("OneBitMonitor", 6, 0);
+    Object* inverter = Place("NOT", 0, -5);
+    Place("OneBitMonitor", 6, -5);
+    Wire(a, "Out", gate, "A");
+    Wire(a, "Out", inverter, "A");
+    Wire(b, "Out", gate, "B");
+    Wire(gate, "Y", lamp, "In");
+  }
   // A tap in Delete mode on an input pin (removes its wire) or on a part.
   void TapInDeleteMode(Object* part, const std::string& inputPin = "") {
     ws.SetMode("Delete");

@@ -26,16 +26,7 @@ void PrintTo(const TouchRow& row, std::ostream* os) { *os << row.name; }
 class TouchedCapture : public EditingTest, public ::testing::WithParamInterface<TouchRow> {};
 
 TEST_P(TouchedCapture, GivesWhatAFullCaptureGives) {
-  Object* a = Place("ToggleButton", -8, 2);
-  Object* b = Place("ToggleButton", -8, -2);
-  Object* gate = Place("AND", 0, 0);
-  Object* lamp = Place("OneBitMonitor", 6, 0);
-  Object* inverter = Place("NOT", 0, -5);
-  Place("OneBitMonitor", 6, -5);
-  Wire(a, "Out", gate, "A");
-  Wire(a, "Out", inverter, "A");
-  Wire(b, "Out", gate, "B");
-  Wire(gate, "Y", lamp, "In");
+  PlaceGateAndLamps();
   CompactCircuit kept;
   CaptureMemo memo;
   ASSERT_TRUE(CaptureCompact(ws.scene(), kept, nullptr, nullptr, &memo));

@@ -43,16 +43,7 @@ Object* Hole(Object* part, const char* pin) { return part->FindChild(pin)->FindC
 class TouchedWake : public EditingTest, public ::testing::WithParamInterface<WakeRow> {};
 
 TEST_P(TouchedWake, WhatStaysAsleepShowsWhatEverythingAwakeShows) {
-  Object* a = Place("ToggleButton", -8, 2);
-  Object* b = Place("ToggleButton", -8, -2);
-  Object* gate = Place("AND", 0, 0);
-  Object* lamp = Place("OneBitMonitor", 6, 0);
-  Object* inverter = Place("NOT", 0, -5);
-  Place("OneBitMonitor", 6, -5);
-  Wire(a, "Out", gate, "A");
-  Wire(a, "Out", inverter, "A");
-  Wire(b, "Out", gate, "B");
-  Wire(gate, "Y", lamp, "In");
+  PlaceGateAndLamps();
   ws.Frames(3);
   GetParam().edit(*this);
   ws.Frames(3);
