@@ -71,10 +71,7 @@ void UiColumnTabs::Show(size_t index) {
 void UiColumnTabs::StretchRows() {
   for (const Column& c : columns_)
     if (Object* list = c.list.get())
-      for (Object* content : list->children())
-        if (const UiRect* r = content->Get<UiRect>())
-          for (Object* row : content->children())
-            if (const UiRect* rr = row->Get<UiRect>(); rr && rr->size.x != r->size.x) UiResize(row, {r->size.x, rr->size.y});
+      for (Object* content : list->children()) UiStretchRowsOf(content);
 }
 
 void UiColumnTabs::LateUpdate() {

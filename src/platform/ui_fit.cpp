@@ -143,11 +143,13 @@ void UiFitToScreen::LateUpdate() {
   }
 }
 
-void UiStretchRows::LateUpdate() {
+void UiStretchRowsOf(Object* content) {
   const UiRect* c = content ? content->Get<UiRect>() : nullptr;
   if (!c) return;
   for (Object* row : content->children())
     if (const UiRect* r = row->Get<UiRect>(); r && r->size.x != c->size.x) UiResize(row, {c->size.x, r->size.y});
 }
+
+void UiStretchRows::LateUpdate() { UiStretchRowsOf(content); }
 
 }  // namespace tvx

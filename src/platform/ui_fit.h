@@ -38,6 +38,9 @@ class UiFitToScreen : public Behaviour {
   Vec2 laidOutFor_{-1, -1};
 };
 
+// Every row of a list's content takes the content's width.
+void UiStretchRowsOf(Object* content);
+
 // On a UiScrollList: every row of its content takes the content's width.
 class UiStretchRows : public Behaviour {
  public:
