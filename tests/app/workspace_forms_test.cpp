@@ -201,7 +201,9 @@ TEST_P(WorkspaceForms, AnExamplesControlsStayOnScreenAndClearOfEachOther) {
   const Vec2 high = camera->WorldToScreen({bounds->max.x, bounds->max.y, 0});
   EXPECT_NEAR((low.x + high.x) / 2, free.x + free.w / 2, 2) << GetParam().what;
   EXPECT_NEAR((low.y + high.y) / 2, free.y + free.h / 2, 2) << GetParam().what;
-  if (high.x - low.x <= free.w) EXPECT_TRUE(low.x >= free.x && high.x <= free.x + free.w) << GetParam().what;
+  if (high.x - low.x <= free.w) {
+    EXPECT_TRUE(low.x >= free.x && high.x <= free.x + free.w) << GetParam().what;
+  }
   ExpectClearWithTheListClosedAndOpen(std::string(GetParam().what) + " (" + UiFormName(UiFormOf(*runtime)) +
                                       "), example");
 }

@@ -548,8 +548,11 @@ TEST_F(RuntimeTest, DestroyedBehavioursLeaveEveryListAndSurvivorsKeepTheirOrder)
         if (l.ends_with(callback)) got.push_back(l.substr(l.find(':') + 1, l.rfind(':') - l.find(':') - 1));
       EXPECT_EQ(got, want) << callback;
     }
-    for (int i = 1; i < kObjects; ++i)
-      if (i % c.every != 0) EXPECT_EQ(sleepers[i]->updates, 2) << i;
+    for (int i = 1; i < kObjects; ++i) {
+      if (i % c.every != 0) {
+        EXPECT_EQ(sleepers[i]->updates, 2) << i;
+      }
+    }
   }
 }
 

@@ -32,7 +32,9 @@ TEST(ComponentLabel, RefusesWhatTheFileCannotHold) {
   for (const auto& c : cases) {
     const auto why = LabelRefusal(c.text);
     EXPECT_EQ(why.has_value(), c.refused) << c.text;
-    if (why) EXPECT_FALSE(why->empty());
+    if (why) {
+      EXPECT_FALSE(why->empty());
+    }
   }
 }
 

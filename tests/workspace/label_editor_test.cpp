@@ -72,7 +72,7 @@ TEST_F(LabelEditorTest, EscapeAndCancelKeepTheLabel) {
 }
 
 TEST_F(LabelEditorTest, RefusedTextsStayInTheFieldWithANotice) {
-  for (const std::string text : {std::string("a<b"), std::string("x>"), std::string(41, 'n')}) {
+  for (const std::string& text : {std::string("a<b"), std::string("x>"), std::string(41, 'n')}) {
     SetLabel(*gate, "Keep");
     LabelEditor* editor = OpenLabelEditor(scene(), gate);
     FieldText() = text;
