@@ -7,6 +7,7 @@
 #include "platform/drawing.h"
 #include "platform/object.h"
 #include "platform/scene.h"
+#include "platform/shared_text.h"
 #include "simulation/pin_records.h"
 #include "wiring/send_pin_state_v2.h"
 #include "wiring/destroy_component.h"
@@ -64,12 +65,14 @@ float PinY(size_t index, size_t count) {
 
 // The component object is created with its final name (the type name, or the
 // section number a loader gives it), so the scene indexes it once.
-Object* BuildComponent(Scene& s, const CatalogueEntry& entry, const Template& wire, std::string name) {
+// `bodyPicture` is the kind's type name, interned once per kind, not per component.
+Object* BuildComponent(Scene& s, const CatalogueEntry& entry, const SharedText& bodyPicture, const Template& wire,
+                       std::string name) {
   Object* c = s.CreateObject(std::move(name));
   c->ReserveBehaviours(7);
   c->ReserveChildren(entry.inputPins.size() + entry.outputPins.size());
   Sprite* body = c->Add<Sprite>();
-  body->id = entry.typeName;
+  body->id = bodyPicture;
   body->size = entry.body;
   c->SetHitBox(HitLayer::Body, {entry.body.x * 0.5f, entry.body.y * 0.5f});
 
@@ -101,8 +104,10 @@ Object* BuildComponent(Scene& s, const CatalogueEntry& entry, const Template& wi
 
 Template MakeComponentTemplate(const CatalogueEntry& row, const Template& wire) {
   const CatalogueEntry* entry = &row;
-  return Template(std::string(row.typeName), Template::NamedBuild([entry, wire](Scene& s, std::string name) {
-                    return BuildComponent(s, *entry, wire, std::move(name));
+  const SharedText bodyPicture(row.typeName);
+  return Template(std::string(row.typeName),
+                  Template::NamedBuild([entry, bodyPicture, wire](Scene& s, std::string name) {
+                    return BuildComponent(s, *entry, bodyPicture, wire, std::move(name));
                   }));
 }
 

@@ -93,6 +93,18 @@ int Object::SiblingIndex() const {
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
+bool Object::MoveBefore(const Object* sibling) {
+  if (sibling == nullptr || sibling == this || sibling->parent_ != parent_) return false;
+  auto& list = parent_ ? parent_->children_ : scene_->roots_;
+  // The object moved is usually the one just made, at the end.
+  const auto self = std::find(list.rbegin(), list.rend(), this);
+  if (self == list.rend()) return false;
+  list.erase(std::next(self).base());
+  list.insert(std::find(list.begin(), list.end(), sibling), this);
+  NotePlaced();
+  return true;
+}
+
 void Object::SetParent(Object* parent, bool worldPositionStays) {
   assert(parent != this);
   Vec3 world = worldPositionStays ? WorldPosition() : Vec3{};

@@ -46,6 +46,10 @@ class Object {
   // First direct child with this name, or null.
   Object* FindChild(std::string_view name) const;
   int SiblingIndex() const;
+  // Moves this object in its parent's child list to just before `sibling` (a
+  // child of the same parent): an undone deletion puts a part back in its place.
+  // False, changing nothing, when `sibling` is not a sibling.
+  bool MoveBefore(const Object* sibling);
   // Reparents. With worldPositionStays the world position is kept; otherwise the
   // local placement is kept. A null parent makes the object a root.
   void SetParent(Object* parent, bool worldPositionStays);
@@ -140,6 +144,7 @@ class Object {
   bool activeInHierarchy_ : 1 = true;
   bool destroyPending_ : 1 = false;
   bool doomed_ : 1 = false;  // collected for deletion at the end of this frame
+  bool tagPlaced_ : 1 = false;  // given a place in its tag's list (Scene::MoveInTagList)
 
   friend class ObjRef;
 };

@@ -26,20 +26,39 @@ Scene::~Scene() {
 
 // ---- indexes ----
 
+uint64_t Scene::IndexKey(const Object* o) { return o->id() << 20; }
+
+Scene::Items::iterator Scene::IndexEntry(Items& items, const Object* o) {
+  auto it = std::lower_bound(items.begin(), items.end(), IndexKey(o),
+                             [](const auto& e, uint64_t key) { return e.first < key; });
+  if (it != items.end() && it->second == o) return it;
+  if (!o->tagPlaced_) return items.end();
+  return std::find_if(items.begin(), items.end(), [o](const auto& e) { return e.second == o; });
+}
+
 void Scene::IndexInsert(Index& index, const std::string& key, Object* o) {
-  auto [bit, added] = index.map.try_emplace(key);
-  Bucket& b = bit->second;
-  if (!added && b.live == 0) --index.emptyBuckets;
+  Index::Recent& recent = index.recent[Index::RecentSlot(key)];
+  Bucket* found = recent.key != nullptr && *recent.key == key ? recent.bucket : nullptr;
+  if (found == nullptr) {
+    auto [bit, added] = index.map.try_emplace(key);
+    found = &bit->second;
+    if (!added && found->live == 0) --index.emptyBuckets;
+    recent = {&bit->first, found};
+  } else if (found->live == 0) {
+    --index.emptyBuckets;
+  }
+  Bucket& b = *found;
   auto& items = b.items;
-  if (items.empty() || items.back().first < o->id()) {
-    items.emplace_back(o->id(), o);
+  const uint64_t at = IndexKey(o);
+  if (items.empty() || items.back().first < at) {
+    items.emplace_back(at, o);
   } else {
-    auto it = std::lower_bound(items.begin(), items.end(), o->id(),
-                               [](const auto& e, uint64_t id) { return e.first < id; });
-    if (it != items.end() && it->first == o->id())
+    auto it = std::lower_bound(items.begin(), items.end(), at,
+                               [](const auto& e, uint64_t k) { return e.first < k; });
+    if (it != items.end() && it->first == at)
       it->second = o;
     else
-      items.insert(it, {o->id(), o});
+      items.insert(it, {at, o});
   }
   ++b.live;
 }
@@ -49,15 +68,15 @@ void Scene::IndexRemove(Index& index, const std::string& key, Object* o) {
   if (bit == index.map.end()) return;
   Bucket& b = bit->second;
   auto& items = b.items;
-  auto it = std::lower_bound(items.begin(), items.end(), o->id(),
-                             [](const auto& e, uint64_t id) { return e.first < id; });
-  if (it == items.end() || it->first != o->id() || it->second == nullptr) return;
+  auto it = IndexEntry(items, o);
+  if (it == items.end() || it->second == nullptr) return;
   it->second = nullptr;
   if (--b.live == 0) {
     items.clear();
     ++index.emptyBuckets;
     if (index.emptyBuckets > 64 && 2 * index.emptyBuckets > index.map.size()) {
       std::erase_if(index.map, [](const auto& entry) { return entry.second.live == 0; });
+      index.recent.fill({});
       index.emptyBuckets = 0;
     }
     return;
@@ -66,6 +85,34 @@ void Scene::IndexRemove(Index& index, const std::string& key, Object* o) {
   if (items.size() > 16 && items.size() - b.live > b.live)
     items.erase(std::remove_if(items.begin(), items.end(), [](const auto& e) { return e.second == nullptr; }),
                 items.end());
+}
+
+bool Scene::MoveInTagList(Object* o, const Object* before) {
+  if (o == nullptr || before == nullptr || o == before || o->tag_->empty() || *o->tag_ != *before->tag_)
+    return false;
+  auto bit = tags_.map.find(*o->tag_);
+  if (bit == tags_.map.end()) return false;
+  Items& items = bit->second.items;
+  const auto from = IndexEntry(items, o);
+  if (from == items.end()) return false;
+  const std::pair<uint64_t, Object*> entry = *from;
+  items.erase(from);
+  const auto putBack = [&] {
+    items.insert(std::lower_bound(items.begin(), items.end(), entry,
+                                  [](const auto& e, const auto& x) { return e.first < x.first; }),
+                 entry);
+    return false;
+  };
+  auto to = IndexEntry(items, before);
+  if (to == items.end()) return putBack();
+  // Removed entries just before `before` give up their keys, so that putting
+  // objects back between the same two neighbours again and again finds room.
+  while (to != items.begin() && std::prev(to)->second == nullptr) to = items.erase(std::prev(to));
+  const uint64_t low = to == items.begin() ? 0 : std::prev(to)->first;
+  if (to->first - low < 2) return putBack();
+  items.insert(to, {low + (to->first - low) / 2, o});
+  o->tagPlaced_ = true;
+  return true;
 }
 
 Object* Scene::IndexFirst(const Index& index, std::string_view key) {
@@ -306,12 +353,18 @@ void Scene::OnBehaviourAdded(Behaviour* b, detail::UpdateRunner updates) {
   else
     b->started_ = true;
   if (cb & kCbUpdate) {
-    UpdateList*& list = updateListOf_[b->typeId_];
-    if (list == nullptr) {
-      list = updates_.emplace_back(new UpdateList{b->typeId_, updates, {}}).get();
-      list->touchRule = TouchWakeRuleOf(b->typeId_);
+    auto& recent = recentUpdateLists_[(reinterpret_cast<uintptr_t>(b->typeId_) >> 4) % recentUpdateLists_.size()];
+    if (recent.first != b->typeId_ || recent.second == nullptr) {
+      UpdateList*& list = updateListOf_[b->typeId_];
+      if (list == nullptr) {
+        list = updates_.emplace_back(new UpdateList).get();
+        list->type = b->typeId_;
+        list->run = updates;
+        list->touchRule = TouchWakeRuleOf(b->typeId_);
+      }
+      recent = {b->typeId_, list};
     }
-    list->items.push_back(b);
+    recent.second->items.push_back(b);
   }
   if (cb & kCbFixedUpdate) fixedUpdates_.push_back(b);
   if (cb & kCbLateUpdate) lateUpdates_.push_back(b);

@@ -1,6 +1,7 @@
 #pragma once
 // A scene: the objects of one loaded screen, their name and tag indexes and the
 // callback lists of their behaviours.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,6 +51,11 @@ class Scene {
   Object* FindWithTag(std::string_view tag) const;
   std::vector<Object*> FindAllWithTag(std::string_view tag) const;
   size_t CountWithTag(std::string_view tag) const;
+  // Moves `o` in its tag's list (FindAllWithTag) to just before `before`, which
+  // has the same tag: an undone deletion puts a wire back in the place the file
+  // gives it. False, changing nothing, when `before` is not in that list or a
+  // list of places given this way has no room left between the two neighbours.
+  bool MoveInTagList(Object* o, const Object* before);
   // "3/A/PinHole": an object named PinHole whose parent is named A, whose parent is
   // named 3. The first segment is looked up by name anywhere in the scene.
   Object* FindPath(std::string_view path) const;
@@ -111,12 +117,27 @@ class Scene {
  private:
   friend class Object;
   struct Bucket {
-    std::vector<std::pair<uint64_t, Object*>> items;  // sorted by id; null = removed
+    // Sorted by key: an object's IndexKey (creation order), or a key between
+    // two neighbours' given by MoveInTagList. Null = removed.
+    std::vector<std::pair<uint64_t, Object*>> items;
     size_t live = 0;
   };
   struct Hash {
     using is_transparent = void;
-    size_t operator()(std::string_view s) const { return static_cast<size_t>(ShortStringHash(s)); }
+    // A name of digits only (a loaded component's section number) hashes to its
+    // value: a load names its components 0, 1, 2, ... and the index then fills
+    // neighbouring buckets instead of one far apart per component.
+    size_t operator()(std::string_view s) const {
+      if (!s.empty() && s.size() <= 18) {
+        size_t value = 0;
+        for (char ch : s) {
+          if (ch < '0' || ch > '9') return static_cast<size_t>(ShortStringHash(s));
+          value = value * 10 + static_cast<size_t>(ch - '0');
+        }
+        return value;
+      }
+      return static_cast<size_t>(ShortStringHash(s));
+    }
   };
   // A name or tag whose last object leaves keeps its bucket for a while: names
   // often empty and fill again (every wire is made as "Line", then renamed), and a
@@ -125,9 +146,26 @@ class Scene {
   struct Index {
     std::unordered_map<std::string, Bucket, Hash, std::equal_to<>> map;
     size_t emptyBuckets = 0;
+    // The buckets last inserted into, by a slot a key picks without hashing it: a
+    // component's objects repeat a few names ("PinHole", its pin names) and find
+    // their bucket here instead of through the map. Map nodes stay put on rehash;
+    // the sweep that erases buckets empties this too.
+    struct Recent {
+      const std::string* key = nullptr;
+      Bucket* bucket = nullptr;
+    };
+    std::array<Recent, 16> recent{};
+    static size_t RecentSlot(std::string_view key) {
+      return key.empty() ? 0 : (key.size() * 7 + static_cast<unsigned char>(key.front()) +
+                                3 * static_cast<unsigned char>(key.back())) & 15;
+    }
     auto find(std::string_view key) const { return map.find(key); }
     auto end() const { return map.end(); }
   };
+  // Creation numbers spaced out, so that a list can take a place between two.
+  static uint64_t IndexKey(const Object* o);
+  using Items = std::vector<std::pair<uint64_t, Object*>>;
+  static Items::iterator IndexEntry(Items& items, const Object* o);
   static void IndexInsert(Index& index, const std::string& key, Object* o);
   static void IndexRemove(Index& index, const std::string& key, Object* o);
   static Object* IndexFirst(const Index& index, std::string_view key);
@@ -175,6 +213,9 @@ class Scene {
   static void PutToSleep(UpdateList& list, Marks at);
   std::vector<std::unique_ptr<UpdateList>> updates_;
   std::unordered_map<TypeId, UpdateList*> updateListOf_;
+  // updateListOf_'s answers for the classes last added, by address bits: a build
+  // adds the same few classes over and over. Lists live as long as the scene.
+  std::array<std::pair<TypeId, UpdateList*>, 32> recentUpdateLists_{};
   std::vector<Behaviour*> fixedUpdates_, lateUpdates_;
   std::vector<Behaviour*> pendingAwake_, pendingStart_;
   // FlushAwake's batch buffer, kept between flushes: every Instantiate flushes, and

@@ -411,6 +411,38 @@ TEST_F(RuntimeTest, LookupsStayRightAfterRenameReparentAndDestroy) {
   EXPECT_EQ(s.FindAllWithTag("T"), (std::vector<Object*>{hole}));
 }
 
+// Names of digits hash to their value, so "7", "07" and "007" share a hash and
+// must still be told apart; names that empty their bucket and come back after the
+// index swept its empty buckets must land in a live bucket, not a remembered one.
+TEST_F(RuntimeTest, NameIndexTellsNumberedNamesApartAndOutlivesItsSweep) {
+  Boot([](Scene&) {});
+  Scene& s = runtime.scene();
+  // Enough other names to go at once for the index to sweep the emptied buckets.
+  std::vector<Object*> others;
+  for (int i = 0; i < 200; ++i) others.push_back(s.CreateObject("Gone" + std::to_string(i)));
+  for (int i = 0; i < 200; ++i) others.push_back(s.CreateObject(std::to_string(1000 + i)));
+  const std::vector<std::string> names = {"7", "07", "007", "70", "7a", "a7", "0", "00", "999999999999999999",
+                                          "1000000000000000000000", "PinHole"};
+  std::vector<Object*> made;
+  for (const std::string& n : names) made.push_back(s.CreateObject(n));
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(s.Find(names[i]), made[i]) << names[i];
+    EXPECT_EQ(s.FindAllByName(names[i]), (std::vector<Object*>{made[i]})) << names[i];
+  }
+  EXPECT_EQ(s.Find("0007"), nullptr);
+
+  // The names just used go first, so their buckets are among the swept ones.
+  for (Object* o : made) o->Destroy();
+  for (Object* o : others) o->Destroy();
+  Steps(1);
+  for (const std::string& n : names) EXPECT_EQ(s.Find(n), nullptr) << n;
+  for (const std::string& n : names) {
+    Object* again = s.CreateObject(n);
+    EXPECT_EQ(s.Find(n), again) << n;
+    EXPECT_EQ(s.FindPath(n), again) << n;
+  }
+}
+
 TEST_F(RuntimeTest, NamedMessagesReachOnlyReceiversOfThatObject) {
   Boot([&](Scene& s) {
     Object* o = s.CreateObject("o");
