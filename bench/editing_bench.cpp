@@ -1,6 +1,7 @@
 // What the edit history costs on circuits of 1k, 10k and 100k components (a ring
 // of NOT gates): recording one edit (the circuit is captured and compared), and
-// undoing a move (parts moved back) and a deletion (the circuit rebuilt), each
+// undoing a move (parts moved back) and a deletion in the middle (the part and
+// its two wires put back in their places; it used to be a rebuild), each
 // beside a save of the same circuit for scale, and what a kept step costs
 // (step_bytes). Medians of repeated runs.
 #include <benchmark/benchmark.h>
@@ -49,7 +50,8 @@ void BM_UndoAMove(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
-// Undoing a deletion in the middle rebuilds the circuit as a load does.
+// Undoing a deletion in the middle puts the part and its wires back in their
+// places (the frames that free the old objects are not timed).
 void BM_UndoADeletion(benchmark::State& state) {
   Loaded l(static_cast<int>(state.range(0)));
   l.part(static_cast<size_t>(state.range(0) / 2))->Get<DestroyComponent>()->RemoveWithWires();

@@ -7,6 +7,7 @@
 #include "platform/drawing.h"
 #include "platform/object.h"
 #include "platform/scene.h"
+#include "platform/watched.h"
 #include "simulation/component_factory.h"
 #include "simulation/component_label.h"
 #include "simulation/pin_records.h"
@@ -122,14 +123,134 @@ std::vector<Object*> AppendParts(Scene& scene, const ComponentTemplates& templat
   return ok ? made : live;
 }
 
+namespace {
+
+// Just captured, so the objects the memo names are the live ones.
+Object* Live(const Object* o) { return const_cast<Object*>(o); }
+
+constexpr uint32_t kNone = ~uint32_t{0};
+
+// Whether `target` is `cur` with parts and wires put in among them (an undone
+// deletion in the middle): per part and wire of `cur`, its place in `target`.
+bool InsertsInto(const CompactCircuit& cur, const CompactCircuit& target, std::vector<uint32_t>& partAt,
+                 std::vector<uint32_t>& wireAt) {
+  const size_t n = cur.parts.size(), m = cur.wires.size();
+  const size_t tn = target.parts.size(), tm = target.wires.size();
+  if (n > tn || m > tm) return false;
+  partAt.resize(n);
+  size_t k = 0;
+  for (size_t i = 0; i < n; ++i, ++k) {
+    while (k < tn && !SamePart(target.parts[k], cur.parts[i])) ++k;
+    if (k == tn) return false;
+    partAt[i] = static_cast<uint32_t>(k);
+  }
+  wireAt.resize(m);
+  size_t t = 0;
+  for (size_t j = 0; j < m; ++j, ++t) {
+    const CompactWire& w = cur.wires[j];
+    if (w.from >= n || w.target >= n) return false;
+    const CompactWire mapped{partAt[w.from], partAt[w.target], w.fromPin, w.targetPin};
+    while (t < tm && !SameWire(target.wires[t], mapped)) ++t;
+    if (t == tm) return false;
+    wireAt[j] = static_cast<uint32_t>(t);
+  }
+  return true;
+}
+
+// Makes the parts and wires of `target` that `cur` lacks in their places, with
+// the objects, names and orders a rebuild in file order would give, and makes
+// `memo` what a capture of the result would leave (in place: its entries move
+// up to their new places, back to front). False, changing nothing, when that
+// cannot be vouched for (a wire put back would sit before a kept one in its
+// output's or its input part's lists, which a rebuild orders by the file); false
+// with `changed` when making something failed (the caller rebuilds).
+bool PutBack(Scene& scene, const ComponentTemplates& templates, const CompactCircuit& target,
+             const std::vector<uint32_t>& partAt, const std::vector<uint32_t>& wireAt, CaptureMemo& memo,
+             bool& changed) {
+  changed = false;
+  const size_t tn = target.parts.size(), tm = target.wires.size();
+  std::vector<uint32_t> keptPart(tn, kNone), keptWire(tm, kNone);
+  for (size_t i = 0; i < partAt.size(); ++i) keptPart[partAt[i]] = static_cast<uint32_t>(i);
+  for (size_t j = 0; j < wireAt.size(); ++j) keptWire[wireAt[j]] = static_cast<uint32_t>(j);
+  // A new wire joins the end of its output's wire list and of its input part's
+  // arriving list; a rebuild puts it where the file does. Equal when no kept
+  // wire of the same parts comes after it in the file.
+  {
+    std::vector<uint32_t> lastFrom(tn, kNone), lastInto(tn, kNone);
+    for (size_t t = 0; t < tm; ++t)
+      if (keptWire[t] != kNone) {
+        lastFrom[target.wires[t].from] = static_cast<uint32_t>(t);
+        lastInto[target.wires[t].target] = static_cast<uint32_t>(t);
+      }
+    const auto later = [](uint32_t kept, size_t t) { return kept != kNone && kept > t; };
+    for (size_t t = 0; t < tm; ++t)
+      if (keptWire[t] == kNone &&
+          (later(lastFrom[target.wires[t].from], t) || later(lastInto[target.wires[t].target], t)))
+        return false;
+  }
+  changed = true;
+  // The remembered entries to their places in the target, back to front (each
+  // moves up or stays, so none is overwritten before it is read).
+  memo.parts.resize(tn);
+  for (size_t k = tn; k-- > 0;)
+    memo.parts[k] = keptPart[k] != kNone ? memo.parts[keptPart[k]] : CaptureMemo::Part{nullptr, 0, 0};
+  memo.wires.resize(tm);
+  for (size_t t = tm; t-- > 0;)
+    memo.wires[t] = keptWire[t] != kNone ? memo.wires[keptWire[t]] : CaptureMemo::Wire{nullptr, 0, {}, {}};
+  // A rebuild names each part by its section.
+  for (size_t k = 0; k < tn; ++k)
+    if (keptPart[k] != kNone) Live(memo.parts[k].object)->SetName(std::to_string(k));
+
+  Object* project = Live(memo.project);
+  std::vector<ObjRef> created;
+  for (size_t k = 0; k < tn; ++k) {
+    if (keptPart[k] != kNone) continue;
+    const CompactPart& r = target.parts[k];
+    Object* c = GenerateCompoNamed(scene, project, templates, created, InternedName(r.type), r.x, r.y, r.z,
+                                   std::to_string(k));
+    if (c == nullptr) return false;
+    if (r.label != kNoLabel) SetLabel(*c, std::string(InternedName(r.label)));
+    size_t after = k + 1;  // the next kept part, which it goes before
+    while (after < tn && keptPart[after] == kNone) ++after;
+    if (after < tn && !c->MoveBefore(memo.parts[after].object)) return false;
+    memo.parts[k] = {c, c->id(), r.type};
+  }
+  for (size_t t = 0; t < tm; ++t) {
+    if (keptWire[t] != kNone) continue;
+    const CompactWire& w = target.wires[t];
+    Object* from = Live(memo.parts[w.from].object);
+    Object* to = Live(memo.parts[w.target].object);
+    Object* out = PinHoleOf(from, InternedName(w.fromPin));
+    Object* in = PinHoleOf(to, InternedName(w.targetPin));
+    if (out == nullptr || in == nullptr) return false;
+    const ConnectResult made = Connect(scene, out, in);
+    if (!made.connected() || made.wire == nullptr) return false;
+    size_t after = t + 1;
+    while (after < tm && keptWire[after] == kNone) ++after;
+    if (after < tm && !scene.MoveInTagList(made.wire, memo.wires[after].object)) return false;
+    memo.wires[t] = {made.wire, made.wire->id(), {from, from->id(), w.fromPin}, {to, to->id(), w.targetPin}};
+  }
+  memo.touches = TouchedObjects::total;
+  return true;
+}
+
+}  // namespace
+
+bool RestoreCircuit(Scene& scene, const ComponentTemplates& templates, const CompactCircuit& target) {
+  CompactCircuit captured;
+  CaptureMemo memo;
+  return RestoreCircuit(scene, templates, target, captured, memo);
+}
+
 bool RestoreCircuit(Scene& scene, const ComponentTemplates& templates, const CompactCircuit& target,
-                    CaptureMemo* memo) {
-  CompactCircuit cur;
-  std::vector<Object*> parts, wires;
-  if (!CaptureCompact(scene, cur, &parts, &wires, memo)) return false;
+                    CompactCircuit& captured, CaptureMemo& memo) {
+  if (!CaptureTouched(scene, captured, memo)) return false;
+  const CompactCircuit& cur = captured;
   if (cur == target) return true;
   const size_t n = cur.parts.size(), m = cur.wires.size();
   const size_t tn = target.parts.size(), tm = target.wires.size();
+  const auto part = [&](size_t i) { return Live(memo.parts[i].object); };
+  const auto wire = [&](size_t j) { return Live(memo.wires[j].object); };
 
   // The same parts and wires, some of them moved.
   bool samePartsAndWires = n == tn && m == tm;
@@ -139,10 +260,11 @@ bool RestoreCircuit(Scene& scene, const ComponentTemplates& templates, const Com
     for (size_t i = 0; i < n; ++i) {
       const CompactPart& t = target.parts[i];
       if (SamePart(cur.parts[i], t)) continue;
-      parts[i]->SetWorldPosition({t.x, t.y, t.z});
-      SetLabel(*parts[i], t.label == kNoLabel ? std::string() : std::string(InternedName(t.label)));
+      part(i)->SetWorldPosition({t.x, t.y, t.z});
+      SetLabel(*part(i), t.label == kNoLabel ? std::string() : std::string(InternedName(t.label)));
     }
-    return true;  // nothing but positions and labels was touched
+    // nothing but positions and labels was touched
+    return CaptureTouched(scene, captured, memo) && captured == target;
   }
   // The target keeps some of these parts and wires, in their order, and adds
   // nothing: remove the rest.
@@ -172,16 +294,18 @@ bool RestoreCircuit(Scene& scene, const ComponentTemplates& templates, const Com
   for (size_t k = 0; extends && k < n; ++k) extends = SamePart(cur.parts[k], target.parts[k]);
   for (size_t k = 0; extends && k < m; ++k) extends = SameWire(cur.wires[k], target.wires[k]);
 
+  std::vector<uint32_t> partAt, wireAt;
   if (subset) {
     std::vector<bool> partKept(n, false);
     for (uint32_t k : keep) partKept[k] = true;
     for (size_t w = 0; w < m; ++w)
-      if (!wireKept[w]) RemoveWire(wires[w]);
+      if (!wireKept[w]) RemoveWire(wire(w));
     for (size_t c = n; c-- > 0;)
-      if (!partKept[c]) RemovePart(parts[c]);
+      if (!partKept[c]) RemovePart(part(c));
   } else if (extends) {
     Object* project = scene.FindWithTag(kProjectTag);
-    std::vector<Object*> bySection = parts;
+    std::vector<Object*> bySection(n);
+    for (size_t k = 0; k < n; ++k) bySection[k] = part(k);
     std::vector<ObjRef> created;
     for (size_t k = n; k < tn; ++k) {
       const CompactPart& r = target.parts[k];
@@ -192,15 +316,24 @@ bool RestoreCircuit(Scene& scene, const ComponentTemplates& templates, const Com
     }
     MakeWires(scene, bySection, target.wires, m);
   } else {
-    // Anything else: the circuit is built again, as a load builds it.
-    for (Object* c : parts) c->Destroy();
+    bool changed = false;  // what PutBack made stays for the rebuild to remove
+    if (InsertsInto(cur, target, partAt, wireAt) && PutBack(scene, templates, target, partAt, wireAt, memo, changed)) {
+      captured = target;
+      return true;
+    }
+    // Anything else: the circuit is built again, as a load builds it (what was
+    // put back on the way included; the memo, half moved, is not to be trusted).
+    if (changed) memo = CaptureMemo{};
+    Object* project = scene.FindWithTag(kProjectTag);
+    const std::vector<Object*> all = project->children();
+    for (Object* c : all)
+      if (!c->destroyPending()) c->Destroy();
     ProjectDocument records;
     AppendRecords(target, records);
     bool ok = true;
     AppendParts(scene, templates, records.components, records.wires, ok);
   }
-  CompactCircuit after;
-  return CaptureCompact(scene, after, nullptr, nullptr, memo) && after == target;
+  return CaptureTouched(scene, captured, memo) && captured == target;
 }
 
 }  // namespace tvx

@@ -27,12 +27,17 @@ bool CaptureCircuit(const Scene& scene, CircuitSnapshot& out);
 // Makes the workspace's circuit `target`, keeping the camera and the name. What
 // stays the same keeps its objects (and their levels): moved parts are moved back,
 // parts and wires that `target` lacks are removed through the deletion rules,
-// parts and wires it adds at the end are created through the factory and the
-// connection attempt; anything else rebuilds the circuit as a load does. Returns
-// false when the result is not `target` (a template missing, say). `memo` is
-// the one the caller's captures share, if any.
+// parts and wires it adds (at the end, or in their places among the others, as
+// an undone deletion does) are created through the factory and the connection
+// attempt, with the names and orders a rebuild would give; anything else
+// rebuilds the circuit as a load does. Returns false when the result is not
+// `target` (a template missing, say). `captured` and `memo` are what the last
+// capture into `memo` made (CaptureTouched), so the workspace is read only where
+// it changed since; they are left as a capture of the result would leave them.
 bool RestoreCircuit(Scene& scene, const ComponentTemplates& templates, const CompactCircuit& target,
-                    CaptureMemo* memo = nullptr);
+                    CompactCircuit& captured, CaptureMemo& memo);
+// The same with a capture of its own.
+bool RestoreCircuit(Scene& scene, const ComponentTemplates& templates, const CompactCircuit& target);
 
 // Creates `records` at the end of the project and the wires among them (wire ends
 // numbered within `records`) through the connection attempt, as a load does.

@@ -88,10 +88,11 @@ bool EditHistory::Step(std::deque<CircuitChange>& from, std::deque<CircuitChange
   from.pop_back();
   // What is on the workspace now is what the other direction comes back from.
   CompactCircuit before = std::move(current_);
-  if (RestoreCircuit(scene(), *templates, target, &memo_)) {
+  if (RestoreCircuit(scene(), *templates, target, captured_, memo_)) {
     current_ = std::move(target);
   } else {
-    CaptureCompact(scene(), current_, nullptr, nullptr, &memo_);
+    CaptureTouched(scene(), captured_, memo_);  // the full capture where it cannot vouch
+    current_ = captured_;
     // The steps further this way were taken against `target`: take the next one
     // against what the workspace holds instead.
     if (!from.empty()) {
@@ -101,7 +102,6 @@ bool EditHistory::Step(std::deque<CircuitChange>& from, std::deque<CircuitChange
       bytes_ += from.back().bytes();
     }
   }
-  captured_ = current_;  // what the last capture into memo_ made, either way
   to.push_back(ChangeBetween(current_, before));
   bytes_ += to.back().bytes();
   seen_ = Now();

@@ -181,6 +181,7 @@ TEST_F(EditingTest, RandomEditScriptsUndoAndRedoStepByStep) {
       }
       ws.Frames(1);
       ASSERT_TRUE(HistoryHoldsTheCircuit()) << "after edit " << op;
+      ASSERT_TRUE(WiresInFileOrder()) << "after edit " << op;
       const std::string now = Circuit();
       if (now != states.back()) states.push_back(now);
       if (relabel() % 5 == 0 && ws.project()->childCount() > 0) {
@@ -198,6 +199,7 @@ TEST_F(EditingTest, RandomEditScriptsUndoAndRedoStepByStep) {
       ws.Frames(1);
       ASSERT_EQ(Circuit(), states[k]) << "after undoing to step " << k;
       ASSERT_TRUE(HistoryHoldsTheCircuit()) << "after undoing to step " << k;
+      ASSERT_TRUE(WiresInFileOrder()) << "after undoing to step " << k;
     }
     EXPECT_FALSE(history().Undo());
     for (size_t k = 1; k < states.size(); ++k) {
@@ -205,6 +207,7 @@ TEST_F(EditingTest, RandomEditScriptsUndoAndRedoStepByStep) {
       ws.Frames(1);
       ASSERT_EQ(Circuit(), states[k]) << "after redoing to step " << k;
       ASSERT_TRUE(HistoryHoldsTheCircuit()) << "after redoing to step " << k;
+      ASSERT_TRUE(WiresInFileOrder()) << "after redoing to step " << k;
     }
     // What the history compares is what a save writes.
     ASSERT_EQ(Saved(), states.back());

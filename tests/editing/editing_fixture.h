@@ -3,6 +3,8 @@
 // edits made as a user makes them: taps in the modes, pointer drags, keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,12 +12,25 @@
 #include "editing/edit_commands.h"
 #include "editing/edit_history.h"
 #include "platform/clipboard.h"
+#include "names/app_names.h"
 #include "platform/drawing.h"
+#include "simulation/component_label.h"
+#include "simulation/pin_records.h"
 #include "storage/workspace_fixture.h"
 #include "wiring/destroy_component.h"
+#include "wiring/line.h"
+#include "wiring/line_generator_v2.h"
 #include "workspace/selection.h"
 
 namespace tvx::testing {
+
+// "3/A/PinHole": an object's path below the project.
+inline std::string PathOf(const Object* o) {
+  std::string path;
+  for (; o != nullptr && o->tag() != kProjectTag; o = o->parent())
+    path = path.empty() ? o->name() : o->name() + "/" + path;
+  return path;
+}
 
 class EditingTest : public ::testing::Test {
  public:
@@ -54,6 +69,66 @@ class EditingTest : public ::testing::Test {
     return ::testing::AssertionFailure() << "the history holds " << kept.parts.size() << " parts and "
                                          << kept.wires.size() << " wires, the workspace " << whole.parts.size()
                                          << " and " << whole.wires.size();
+  }
+
+  // What a load decides beyond the file's bytes, as text.
+  std::string Structure() const {
+    std::ostringstream s;
+    for (Object* c : ws.project()->children()) {
+      if (c->destroyPending()) continue;
+      const ComponentName* type = c->Get<ComponentName>();
+      s << c->name() << ' ' << (type != nullptr ? type->CompoName : "?") << " '" << LabelOf(*c) << "'\n";
+      for (Object* pin : c->children()) {
+        Object* hole = pin->FindChild("PinHole");
+        if (hole == nullptr) continue;
+        s << "  " << pin->name();
+        if (const PinState* level = hole->Get<PinState>()) s << " =" << static_cast<bool>(level->pinState);
+        if (const LineGeneratorV2* out = hole->Get<LineGeneratorV2>())
+          for (const ObjRef& w : out->Targets.value())
+            s << ' ' << w->name() << "->" << PathOf(w->Get<Line>()->TargetPos.get());
+        if (const Connectedto* in = hole->Get<Connectedto>())
+          s << " from " << PathOf(in->Soucepin.get()) << '#' << in->position;
+        s << '\n';
+      }
+      if (const ConnectorObject* arriving = c->Get<ConnectorObject>()) {
+        s << "  arriving";
+        for (size_t k = 0; k < arriving->ConnectorChild.size(); ++k)
+          s << ' ' << PathOf(arriving->ConnectorChild[k].get()) << '#' << arriving->ConnectorPos[k];
+        s << '\n';
+      }
+    }
+    for (Object* line : ws.scene().FindAllWithTag(kLineTag))
+      if (!line->destroyPending())
+        s << "wire " << line->name() << ' ' << PathOf(line->parent()) << "->"
+          << PathOf(line->Get<Line>()->TargetPos.get()) << '\n';
+    return s.str();
+  }
+
+  // What every edit and a load keep, and an undo must too: each output's wires
+  // are in the order of the file's wire list, named "Line" + their index, and
+  // each input they reach knows that index.
+  ::testing::AssertionResult WiresInFileOrder() const {
+    std::vector<Object*> lines;
+    for (Object* line : ws.scene().FindAllWithTag(kLineTag))
+      if (!line->destroyPending()) lines.push_back(line);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      Object* line = lines[i];
+      const LineGeneratorV2* out = line->parent()->Get<LineGeneratorV2>();
+      const std::vector<ObjRef>& targets = out->Targets.value();
+      size_t k = 0;
+      while (k < targets.size() && targets[k].get() != line) ++k;
+      if (k == targets.size()) return ::testing::AssertionFailure() << PathOf(line) << " is not in its output's list";
+      if (line->name() != "Line" + std::to_string(k))
+        return ::testing::AssertionFailure() << PathOf(line) << " is wire " << k << " of its output";
+      for (size_t e = 0; e < k; ++e)
+        if (std::find(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(i), targets[e].get()) ==
+            lines.begin() + static_cast<std::ptrdiff_t>(i))
+          return ::testing::AssertionFailure() << PathOf(line) << " comes before an earlier wire of its output";
+      const Connectedto* in = line->Get<Line>()->TargetPos.get()->Get<Connectedto>();
+      if (in == nullptr || in->position != static_cast<int>(k))
+        return ::testing::AssertionFailure() << PathOf(line) << "'s input has another index";
+    }
+    return ::testing::AssertionSuccess();
   }
 
   Object* Part(size_t i) { return ws.project()->child(i); }
