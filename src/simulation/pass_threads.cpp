@@ -73,7 +73,7 @@ unsigned DefaultPassHelpers() {
   return 0;  // the browser build has no threads
 #else
   const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 1 ? std::min(cores - 1, 3u) : 0;
+  return cores > 1 ? std::min(cores - 1, 7u) : 0;
 #endif
 }
 

@@ -13,8 +13,9 @@
 
 namespace tvx {
 
-// Threads beside the caller by default: a few, fewer on small machines, none in
-// the browser build.
+// Threads beside the caller by default: one per core less the caller's, up to
+// seven (at 1M components eight chunks bring a pass under the single-threaded
+// floor; four did not), none in the browser build.
 unsigned DefaultPassHelpers();
 
 class PassThreads {
