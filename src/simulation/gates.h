@@ -36,9 +36,6 @@ struct GateRecord {
   uint32_t out;
 };
 
-// Runs the list of gate class G (a behaviour with WatchedPins<NI, 1> pins_ and a
-// static Eval over the input levels) through its compiled records when they
-// stand, else behaviour by behaviour, making them afresh.
 // Gates read only inputs, which only the transport writes, so the records may run
 // in any order and in chunks, unless some output is written twice (the sink) or
 // is also read as an input.
@@ -61,39 +58,124 @@ void EvalGates(uint8_t* levels, const GateRecord<NI>* records, size_t first, siz
   for (size_t i = first; i < end; ++i) levels[records[i].out] = G::Eval(levels, records[i]);
 }
 
+// How gate class G (a behaviour with WatchedPins<NI, 1> pins_ and a static Eval
+// over the input levels) runs its list compiled and makes and follows its
+// records; a friend of each gate class.
 template <class G, size_t NI>
-bool RunGateList(CompiledPass<GateRecord<NI>>& pass, const std::vector<Behaviour*>& list, size_t n) {
-  if (pass.Current(list, n)) {
-    uint8_t* levels = PinLevels::data();
-    const GateRecord<NI>* records = pass.records.data();
-    auto run = [levels, records](size_t first, size_t end) { EvalGates<G, NI>(levels, records, first, end); };
-    if (pass.splittable)
-      PassThreads::ForChunks(pass.records.size(), run);
-    else
-      run(0, pass.records.size());
-    return false;
-  }
-  pass.Begin();
-  for (size_t i = 0; i < n; ++i) {
-    auto* g = static_cast<G*>(list[i]);
-    if (!CompiledPass<GateRecord<NI>>::Runs(g)) continue;
-    g->G::Update();
-    if (!g->pins_.ok()) continue;
+struct GateCompiler {
+  // One gate's record from its pins as its Update bound them.
+  static GateRecord<NI> GateRecordOf(const G* g) {
     GateRecord<NI> r{};
     for (size_t k = 0; k < NI; ++k) r.in[k] = g->pins_.inSlot(k);
     r.out = g->pins_.outSlot(0);
-    pass.records.push_back(r);
+    return r;
   }
-  pass.End(list, n);
-  pass.splittable = PassThreads::Splits(pass.records.size()) && GatesSplit(pass.records);
-  return false;
-}
+  static void RecordGate(CompiledPass<GateRecord<NI>>& pass, G* g) {
+    if (!g->pins_.ok()) {
+      ++pass.unrecorded;
+      return;
+    }
+    pass.records.push_back(GateRecordOf(g));
+    pass.owners.push_back({g, g->object(), g->pins_.anyForeign()});
+  }
+
+  // The same list, every running gate recorded: the touched gates run their own
+  // Update at their place in the order and their records change in place; the
+  // rest run compiled between them.
+  static void FollowGateEditsInPlace(CompiledPass<GateRecord<NI>>& pass, const std::vector<Behaviour*>& list, size_t n,
+                              const TouchedSince& touched) {
+    pass.Restart();
+    size_t from = 0;
+    for (size_t j = 0; j < pass.owners.size(); ++j) {
+      const auto& owner = pass.owners[j];
+      if (!owner.rebinds && !touched.Has(owner.object)) continue;
+      EvalGates<G, NI>(PinLevels::data(), pass.records.data(), from, j);
+      auto* g = const_cast<G*>(static_cast<const G*>(owner.behaviour));
+      g->G::Update();
+      if (g->pins_.ok()) {
+        pass.records[j] = GateRecordOf(g);
+        pass.owners[j].rebinds = g->pins_.anyForeign();
+      } else {
+        pass.Invalidate();  // its record would go: the next pass makes them afresh
+      }
+      from = j + 1;
+    }
+    EvalGates<G, NI>(PinLevels::data(), pass.records.data(), from, pass.records.size());
+    pass.End(list, n);
+    pass.splittable = PassThreads::Splits(pass.records.size()) && GatesSplit(pass.records);
+  }
+
+  // After an edit that named what it touched: a gate keeps its record unless it
+  // is on a touched object (its pin lists and pins live in its own tree) or binds
+  // a pin outside it (which may have gone). A kept gate's binding is not looked
+  // at: while records stand they are what runs, and any other way to run it
+  // binds again first (its mark is older than the count).
+  static void FollowGateEdits(CompiledPass<GateRecord<NI>>& pass, const std::vector<Behaviour*>& list, size_t n,
+                       const TouchedSince& touched) {
+    std::vector<GateRecord<NI>> old;
+    old.swap(pass.records);
+    std::vector<typename CompiledPass<GateRecord<NI>>::Owner> owners;
+    owners.swap(pass.owners);
+    std::vector<bool> kept(owners.size());
+    for (size_t j = 0; j < owners.size(); ++j) kept[j] = !owners[j].rebinds && !touched.Has(owners[j].object);
+    pass.Begin();
+    pass.records.reserve(old.size());
+    pass.owners.reserve(owners.size());
+    FollowList(
+        list, n, owners, kept,
+        [&](Behaviour*, size_t j) {
+          EvalGates<G, NI>(PinLevels::data(), old.data(), j, j + 1);
+          pass.records.push_back(old[j]);
+          pass.owners.push_back(owners[j]);
+        },
+        [&](Behaviour* b) {
+          auto* g = static_cast<G*>(b);
+          g->G::Update();
+          RecordGate(pass, g);
+        });
+    pass.End(list, n);
+    pass.splittable = PassThreads::Splits(pass.records.size()) && GatesSplit(pass.records);
+  }
+
+  // The list through its compiled records when they stand; after an edit that
+  // named what it touched, following it; else behaviour by behaviour, making
+  // the records afresh.
+  static bool RunGateList(CompiledPass<GateRecord<NI>>& pass, const std::vector<Behaviour*>& list, size_t n) {
+    if (pass.Current(list, n)) {
+      uint8_t* levels = PinLevels::data();
+      const GateRecord<NI>* records = pass.records.data();
+      auto run = [levels, records](size_t first, size_t end) { EvalGates<G, NI>(levels, records, first, end); };
+      if (pass.splittable)
+        PassThreads::ForChunks(pass.records.size(), run);
+      else
+        run(0, pass.records.size());
+      return false;
+    }
+    if (TouchedSince touched; pass.Followable(touched)) {
+      if (pass.SameList(list, n))
+        FollowGateEditsInPlace(pass, list, n, touched);
+      else
+        FollowGateEdits(pass, list, n, touched);
+      return false;
+    }
+    pass.Begin();
+    for (size_t i = 0; i < n; ++i) {
+      auto* g = static_cast<G*>(list[i]);
+      if (!CompiledPass<GateRecord<NI>>::Runs(g)) continue;
+      g->G::Update();
+      RecordGate(pass, g);
+    }
+    pass.End(list, n);
+    pass.splittable = PassThreads::Splits(pass.records.size()) && GatesSplit(pass.records);
+    return false;
+  }
+};
 
 // Inputs 0 and 1 → Outputs 0.
 template <bool (*Fn)(bool, bool)>
 class TwoInputGate : public Behaviour {
   WatchedPins<2, 1> pins_;  // first: read every frame
-  friend bool RunGateList<TwoInputGate, 2>(CompiledPass<GateRecord<2>>&, const std::vector<Behaviour*>&, size_t);
+  friend struct GateCompiler<TwoInputGate, 2>;
 
  public:
   Watched<std::vector<ObjRef>> Inputs;
@@ -105,9 +187,14 @@ class TwoInputGate : public Behaviour {
   static uint8_t Eval(const uint8_t* levels, const GateRecord<2>& r) {
     return Fn(levels[r.in[0]] != 0, levels[r.in[1]] != 0) ? 1 : 0;
   }
-  static bool RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
+  // The class's compiled records (readable for tests).
+  static CompiledPass<GateRecord<2>>& Compiled() {
     static CompiledPass<GateRecord<2>> pass;
-    return RunGateList<TwoInputGate, 2>(pass, list, n);
+    return pass;
+  }
+  static bool RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
+    CompiledPass<GateRecord<2>>& pass = Compiled();
+    return GateCompiler<TwoInputGate, 2>::RunGateList(pass, list, n);
   }
 };
 
@@ -115,7 +202,7 @@ class TwoInputGate : public Behaviour {
 template <bool (*Fn)(bool)>
 class OneInputGate : public Behaviour {
   WatchedPins<1, 1> pins_;  // first: read every frame
-  friend bool RunGateList<OneInputGate, 1>(CompiledPass<GateRecord<1>>&, const std::vector<Behaviour*>&, size_t);
+  friend struct GateCompiler<OneInputGate, 1>;
 
  public:
   Watched<std::vector<ObjRef>> Inputs;
@@ -125,9 +212,14 @@ class OneInputGate : public Behaviour {
     pins_.SetOut(0, Fn(pins_.In(0)));
   }
   static uint8_t Eval(const uint8_t* levels, const GateRecord<1>& r) { return Fn(levels[r.in[0]] != 0) ? 1 : 0; }
-  static bool RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
+  // The class's compiled records (readable for tests).
+  static CompiledPass<GateRecord<1>>& Compiled() {
     static CompiledPass<GateRecord<1>> pass;
-    return RunGateList<OneInputGate, 1>(pass, list, n);
+    return pass;
+  }
+  static bool RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
+    CompiledPass<GateRecord<1>>& pass = Compiled();
+    return GateCompiler<OneInputGate, 1>::RunGateList(pass, list, n);
   }
 };
 
@@ -160,7 +252,7 @@ class TwoInputFieldGate : public Behaviour {
 template <bool Level>
 class ConstantSource : public Behaviour {
   WatchedPins<0, 1> pins_;  // first: read every frame
-  friend bool RunGateList<ConstantSource, 0>(CompiledPass<GateRecord<0>>&, const std::vector<Behaviour*>&, size_t);
+  friend struct GateCompiler<ConstantSource, 0>;
 
  public:
   Watched<std::vector<ObjRef>> Outputs;
@@ -169,9 +261,14 @@ class ConstantSource : public Behaviour {
     pins_.SetOut(0, Level);
   }
   static uint8_t Eval(const uint8_t*, const GateRecord<0>&) { return Level ? 1 : 0; }
-  static bool RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
+  // The class's compiled records (readable for tests).
+  static CompiledPass<GateRecord<0>>& Compiled() {
     static CompiledPass<GateRecord<0>> pass;
-    return RunGateList<ConstantSource, 0>(pass, list, n);
+    return pass;
+  }
+  static bool RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
+    CompiledPass<GateRecord<0>>& pass = Compiled();
+    return GateCompiler<ConstantSource, 0>::RunGateList(pass, list, n);
   }
 
  private:

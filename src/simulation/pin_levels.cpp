@@ -42,6 +42,8 @@ uint32_t PinLevels::Acquire() {
 
 void PinLevels::Release(uint32_t slot) { FreeSlots().push_back(slot); }
 
+size_t PinLevels::slotCount() { return Store().size(); }
+
 size_t PinLevels::slotsInUse() { return Store().size() - 2 - FreeSlots().size(); }
 
 }  // namespace tvx

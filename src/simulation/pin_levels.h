@@ -32,6 +32,8 @@ class PinLevels {
   // Valid until the next Acquire, as data().
   static uint8_t* shown() { return shown_; }
   static size_t slotsInUse();
+  // Slots handed out so far, in use or free: every slot is below this.
+  static size_t slotCount();
 
  private:
   static std::vector<uint8_t>& Store();

@@ -45,6 +45,8 @@ class Slot {
     Object* o = foreign_.get();
     return o != nullptr ? o->Get<T>() : nullptr;
   }
+  // Resolved through its handle on every use: it may go while the owner stays.
+  bool foreign() const { return !foreign_.IsNull(); }
 
  private:
   T* direct_ = nullptr;  // inside the owner's tree: lives as long as the owner
@@ -82,6 +84,13 @@ class BoundPins {
   }
   std::array<PinSlot, NI> in{};
   std::array<PinSlot, NO> out{};
+  bool anyForeign() const {
+    for (const PinSlot& p : in)
+      if (p.foreign()) return true;
+    for (const PinSlot& p : out)
+      if (p.foreign()) return true;
+    return false;
+  }
 
  private:
   static constexpr size_t kUnbound = static_cast<size_t>(-1);
@@ -120,6 +129,8 @@ class WatchedPins {
   bool ok() const { return ok_; }  // as the last Sync returned
   bool In(size_t i) const { return PinLevels::Get(in_[i]); }
   void SetOut(size_t i, bool level) const { PinLevels::Set(out_[i], level); }
+  // Some pin lies outside the owner's tree: it may go while the owner stays.
+  bool anyForeign() const { return slots_.anyForeign(); }
   // The level slots as bound by the last Sync (absent pins read low, take writes).
   uint32_t inSlot(size_t i) const { return in_[i]; }
   uint32_t outSlot(size_t i) const { return out_[i]; }

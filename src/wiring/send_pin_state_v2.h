@@ -4,10 +4,13 @@
 // (high) or white (low). A pin hole without wires does nothing, not even recolour.
 //
 // The class's list runs compiled (CompiledPass): while the wiring stands, the
-// pass is one loop over (source, destinations) slots in PinLevels, in list
-// order, recolouring a pin hole's wires only when its level differs from the
-// one they show.
+// pass is a loop over (source, destinations) slots in PinLevels, recolouring a
+// pin hole's wires only when its level differs from the one they show. When no
+// pin hole feeds another's source the levels go first, as (destination, source)
+// pairs in destination order, and the recolouring after; otherwise the records
+// run in list order.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -27,6 +30,19 @@ class SendPinStateV2 : public Behaviour {
   // One transport pass for this pin hole.
   void Send();
   static bool RunUpdates(const std::vector<Behaviour*>& list, size_t n);
+  // Test hooks: off, every edit remakes the compiled records from the whole list;
+  // the records as (source, destinations..., shades...) level and shade slots.
+  static void FollowEdits(bool on);
+  struct CompiledRecord {
+    uint32_t source;
+    std::vector<uint32_t> feeds, shades;
+  };
+  static std::vector<CompiledRecord> CompiledRecords();
+  // The (destination, source) level slots a steady pass moves the levels along,
+  // in the order it does; empty while the records run in list order.
+  static std::vector<std::pair<uint32_t, uint32_t>> OrderFreePairs();
+  // Passes that followed an edit instead of remaking every record, ever.
+  static uint64_t followedPasses();
 
  private:
   // What one entry of Targets resolved to, re-resolved whenever the handle in
@@ -37,6 +53,8 @@ class SendPinStateV2 : public Behaviour {
     Polyline* polyline = nullptr;  // likewise
     ObjRef target;
     PinState* targetState = nullptr;  // on `target`: valid while targetLive
+    const Object* wireObject = nullptr;    // what `wire` and `target` resolved to, as
+    const Object* targetObject = nullptr;  // addresses to compare with touched ones
     bool wireLive = false;
     bool targetLive = false;
   };
@@ -49,6 +67,7 @@ class SendPinStateV2 : public Behaviour {
   void Recolour(bool level);
   uint8_t& shownLevel() const;
   void CollectFeeds();
+  friend struct TransportCompiler;
 
   // What a steady frame reads, first and together in the 32 bytes after the base
   // (the base holds the flags the frame checks), so that in the pool's blocks of

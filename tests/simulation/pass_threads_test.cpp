@@ -1,5 +1,6 @@
-// Compiled passes split over threads must give what one thread gives, level for
-// level and colour for colour, frame after frame.
+// Compiled passes, on one thread or split over threads, must give what the
+// classes' lists give run behaviour by behaviour, level for level and colour for
+// colour, frame after frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/drawing.h"
+#include "platform/watched.h"
 #include "simulation/pass_threads.h"
 #include "simulation/switches.h"
 #include "support/workspace_fixture.h"
@@ -27,7 +29,9 @@ struct Part {
 
 // A random gate circuit with switches, a pulse, constants, fan-out, loops and an
 // edit halfway; every pin hole's level and every wire's colours after each frame.
-std::string Trace(size_t splitAt) {
+// `uncompiled`: a watched write before every frame, so that no pass runs from its
+// records and each class's list runs behaviour by behaviour.
+std::string Trace(size_t splitAt, bool uncompiled = false) {
   PassThreads::threshold = splitAt;
   Workspace ws;
   std::mt19937 rng(2026);
@@ -67,6 +71,7 @@ std::string Trace(size_t splitAt) {
         for (const ObjRef& w : Workspace::Pin(p.object, outName(p.object))->Get<LineGeneratorV2>()->Targets)
           if (Object* wire = w.get()) wires.push_back(wire);
     }
+    if (uncompiled) WatchedEdits::Note();
     ws.Step();
     for (const Part& p : parts) {
       trace += Workspace::Level(p.object, outName(p.object)) ? '1' : '0';
@@ -84,7 +89,8 @@ std::string Trace(size_t splitAt) {
   return trace;
 }
 
-TEST(PassThreads, SplitPassesMatchOneThreadOnARandomCircuit) {
+// (Each pass has a few hundred records, so the transport's blocks are more than one.)
+TEST(PassThreads, SplitAndSerialPassesMatchBehaviourByBehaviourOnARandomCircuit) {
   const size_t threshold = PassThreads::threshold;
   const unsigned helpers = PassThreads::helpers;
   PassThreads::helpers = 3;  // also on a one-core machine
@@ -94,9 +100,11 @@ TEST(PassThreads, SplitPassesMatchOneThreadOnARandomCircuit) {
   EXPECT_EQ(PassThreads::splitPasses, before);
   const std::string split = Trace(8);
   EXPECT_GT(PassThreads::splitPasses, before + 40) << "the gate and transport passes should have split";
+  const std::string reference = Trace(std::numeric_limits<size_t>::max(), true);
 
   PassThreads::threshold = threshold;
   PassThreads::helpers = helpers;
+  EXPECT_EQ(serial, reference);
   EXPECT_EQ(split, serial);
   EXPECT_NE(serial.find('g'), std::string::npos) << "the circuit never ran";
 }

@@ -12,6 +12,7 @@
 #include "support/workspace_fixture.h"
 #include "wiring/destroy_component.h"
 #include "wiring/editor_mode.h"
+#include "wiring/line.h"
 #include "wiring/line_generator_v2.h"
 
 namespace tvx {
@@ -102,6 +103,45 @@ TEST(CompiledPasses, AComponentPlacedAfterADeletionStartsLowAndIsNotDrivenByTheG
   c.Press();
   c.ws.Step(3);
   EXPECT_TRUE(c.ws.Level(fresh, "Y"));
+}
+
+// Connecting never lets two wires into one input, but a wire's target can still
+// be written so. Then the transport cannot take its levels in any order: the
+// pin hole later in the list must win, as it does behaviour by behaviour.
+TEST(CompiledPasses, TwoWiresIntoOneInputFeedItInListOrder) {
+  auto run = [](bool uncompiled) {
+    Workspace ws;
+    Object* first = ws.Place("ToggleButton");
+    Object* second = ws.Place("ToggleButton", {0, 3, 0});
+    Object* a = ws.Place("NOT", {5, 0, 0});
+    Object* b = ws.Place("NOT", {5, 3, 0});
+    EXPECT_NE(ws.Wire(first, "Out", a, "A"), nullptr);
+    Object* wire = ws.Wire(second, "Out", b, "A");
+    EXPECT_NE(wire, nullptr);
+    ws.Step(4);
+    wire->Get<Line>()->TargetPos = ObjRef(Workspace::Pin(a, "A"));
+    std::string trace;
+    for (int frame = 0; frame < 12; ++frame) {
+      if (frame % 4 == 1) first->Get<ToggleButton>()->Press();
+      if (frame % 3 == 2) second->Get<ToggleButton>()->Press();
+      if (uncompiled) WatchedEdits::Note();
+      ws.Step();
+      // first's output, second's, a's input and a's output
+      for (bool level : {Workspace::Level(first, "Out"), Workspace::Level(second, "Out"), Workspace::Level(a, "A"),
+                         Workspace::Level(a, "Y")})
+        trace += level ? '1' : '0';
+    }
+    return trace;
+  };
+  const std::string compiled = run(false);
+  EXPECT_EQ(compiled, run(true));
+  int apart = 0;
+  for (size_t f = 0; f + 4 <= compiled.size(); f += 4) {
+    if (compiled[f] == compiled[f + 1]) continue;
+    ++apart;
+    EXPECT_EQ(compiled[f + 2], compiled[f + 1]) << "frame " << f / 4 << ": a's input should follow the second toggle";
+  }
+  EXPECT_GT(apart, 0) << "the toggles never differed";
 }
 
 }  // namespace
