@@ -15,7 +15,7 @@
 //   BM_QuietFrame      BM_Frame with the source stopped and every level settled
 //   BM_Save            numbering, wire walk, formatting and the atomic write
 //
-// Counters: ns_per_component (per frame), x_floor (that over the floor's figure of
+// Counters: ns_per_component (per frame), x_floor (that over the median of the floor's repetitions of
 // the same size in this run), allocs_per_frame (steady state should be 0),
 // bytes_per_component (resident memory of the loaded scene over components,
 // pins and wires included), peak_bytes_per_component (the same for the process's
@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -53,9 +54,28 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-std::map<size_t, double>& FloorNs() {  // per size: the floor's ns per component
-  static std::map<size_t, double> floor;
-  return floor;
+// Per size: the floor's ns per component in each timed run so far, with its
+// iteration count. The others take the median of the runs that kept the final
+// count (the repetitions; the library's shorter runs that pick the count come
+// first), as the reported aggregate of the floor is.
+struct FloorRun {
+  benchmark::IterationCount iterations;
+  double ns;
+};
+std::map<size_t, std::vector<FloorRun>>& FloorRuns() {
+  static std::map<size_t, std::vector<FloorRun>> runs;
+  return runs;
+}
+double FloorNs(size_t n) {
+  auto runs = FloorRuns().find(n);
+  if (runs == FloorRuns().end() || runs->second.empty()) return 0;
+  const benchmark::IterationCount final = runs->second.back().iterations;
+  std::vector<double> kept;
+  for (const FloorRun& r : runs->second)
+    if (r.iterations == final) kept.push_back(r.ns);
+  std::sort(kept.begin(), kept.end());
+  const size_t mid = kept.size() / 2;
+  return kept.size() % 2 == 1 ? kept[mid] : (kept[mid - 1] + kept[mid]) / 2;
 }
 
 // One loaded workspace at a time; the benchmarks of one size share it.
@@ -99,8 +119,8 @@ void Report(benchmark::State& state, size_t n, double seconds, uint64_t allocati
   const double ns = seconds * 1e9 / static_cast<double>(state.iterations()) / static_cast<double>(n);
   state.counters["ns_per_component"] = ns;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-  auto floor = FloorNs().find(n);
-  if (floor != FloorNs().end() && floor->second > 0) state.counters["x_floor"] = ns / floor->second;
+  const double floor = FloorNs(n);
+  if (floor > 0) state.counters["x_floor"] = ns / floor;
 }
 
 template <class Fn>
@@ -139,8 +159,9 @@ void BM_FlatArrayFloor(benchmark::State& state) {
     benchmark::DoNotOptimize(flat.levels().data());
   }
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  FloorNs()[n] = took.count() * 1e9 / static_cast<double>(state.iterations()) / static_cast<double>(n);
-  state.counters["ns_per_component"] = FloorNs()[n];
+  const double ns = took.count() * 1e9 / static_cast<double>(state.iterations()) / static_cast<double>(n);
+  FloorRuns()[n].push_back({state.iterations(), ns});
+  state.counters["ns_per_component"] = ns;
 }
 
 void BM_Load(benchmark::State& state) {
