@@ -8,6 +8,7 @@
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "platform/shared_text.h"
+#include "platform/watched.h"
 #include "simulation/pin_records.h"
 #include "wiring/send_pin_state_v2.h"
 #include "wiring/destroy_component.h"
@@ -69,6 +70,10 @@ float PinY(size_t index, size_t count) {
 Object* BuildComponent(Scene& s, const CatalogueEntry& entry, const SharedText& bodyPicture, const Template& wire,
                        std::string name) {
   Object* c = s.CreateObject(std::move(name));
+  // Every record written below belongs to an object made here, which nothing
+  // has read yet: the writes name the component, so readers that follow edits
+  // (compiled passes, sleeping pictures and wires) need not read everything again.
+  const TouchScope building({c});
   c->ReserveBehaviours(7);
   c->ReserveChildren(entry.inputPins.size() + entry.outputPins.size());
   Sprite* body = c->Add<Sprite>();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "names/app_names.h"
+#include "platform/watched.h"
 #include "simulation/pin_records.h"
 #include "wiring/line_generator_v2.h"
 #include "wiring/wiring_access.h"
@@ -44,6 +45,8 @@ bool DestroyComponent::RemoveWithWires() {
   } catch (const WiringFault&) {
     return false;
   }
+  // Its wires are gone, so only the component's own records go with it.
+  const TouchScope removing({&component});
   component.Destroy();
   return true;
 }
