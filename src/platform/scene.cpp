@@ -502,22 +502,29 @@ bool Scene::WakeTouched(UpdateList& list, Marks now, const Scene& self) {
   });
   if (!listed || !few) return false;
   std::vector<Behaviour*> wake;
+  std::vector<const Object*> also;
+  const auto wakeOn = [&](const Object* o) {
+    for (const auto& b : o->behaviours_)
+      if (b->typeId_ == list.type && (b->sleepy_ & Behaviour::kListed) && b->sleepy()) wake.push_back(b.get());
+  };
   for (const Touched& t : touched) {
     if (t.gone) continue;  // its address is not followed; it is going, or went
     const auto* o = static_cast<const Object*>(t.object);
     if (o->scene_ != &self) continue;  // another scene's: its own lists wake it
     bool own = false;
+    // A gone note here was another object's at the same address, freed since.
     for (unsigned how = 0; how < 3; ++how) {
-      if (!(t.hows & (1u << how))) continue;
-      const TouchWake w = list.touchRule(*o, static_cast<TouchedAs>(how));
+      if (!(t.hows & (1u << how)) || how == static_cast<unsigned>(TouchedAs::kGone)) continue;
+      const TouchWake w = list.touchRule(*o, static_cast<TouchedAs>(how), also);
       if (w == TouchWake::kAll) return false;
       own |= w == TouchWake::kOwn;
     }
-    if (!own) continue;
-    for (const auto& b : o->behaviours_)
-      if (b->typeId_ == list.type && (b->sleepy_ & Behaviour::kListed) && b->sleepy()) wake.push_back(b.get());
+    if (own) wakeOn(o);
   }
+  for (const Object* o : also)
+    if (o->scene_ == &self) wakeOn(o);
   for (Behaviour* b : wake) {
+    if (!b->sleepy()) continue;  // named twice: woken already
     b->sleepy_ = Behaviour::kListed;
     list.items.push_back(b);
   }

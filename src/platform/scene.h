@@ -40,8 +40,10 @@ class Scene {
   // edit that named what it touched (TouchedObjects, TouchScope): for one object
   // touched and alive, whether none of the class's sleepers wakes for it, those
   // on the object itself, or every one (as for an edit that named nothing).
+  // Unless it answers kAll, a rule may also name other objects whose sleepers
+  // of the class wake (a moved part's wires, say) in `alsoWake`.
   enum class TouchWake : uint8_t { kNone, kOwn, kAll };
-  using TouchWakeRule = TouchWake (*)(const Object& touched, TouchedAs how);
+  using TouchWakeRule = TouchWake (*)(const Object& touched, TouchedAs how, std::vector<const Object*>& alsoWake);
   static bool SetTouchWakeRule(TypeId type, TouchWakeRule rule);  // true, for a static initialiser
 
   // Lookups through indexes kept current on rename, retag and destroy. When

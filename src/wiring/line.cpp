@@ -1,7 +1,10 @@
 #include "wiring/line.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "names/app_names.h"
 #include "platform/drawing.h"
 #include "platform/object.h"
 #include "platform/scene.h"
@@ -29,13 +32,64 @@ bool Same(const PinClearance& a, const PinClearance& b) {
   return a.side == b.side && std::memcmp(&a.up, &b.up, 4 * sizeof(float)) == 0;
 }
 
+// Whether `o` is `part` or lies below it (a pin, a pin hole).
+bool Within(const Object* o, const Object* part) {
+  for (int up = 0; o != nullptr && up < 3; ++up, o = o->parent())
+    if (o == part) return true;
+  return false;
+}
+
+// The wires with an end on the part that `touched` is or belongs to (it, a pin
+// or a pin hole of it): its own, which hang below its output pin holes, and
+// those arriving at its inputs, found below the sources its records name (the
+// arriving-wire lists and each input's source). False when `touched` is not
+// of a part, a record names an object that is gone, or the sources hold too
+// many wires to look through: then every wire wakes.
+bool WiresOfPart(const Object& touched, std::vector<const Object*>& wires) {
+  const Object* part = &touched;
+  for (int up = 0; part != nullptr && part->Get<ConnectorObject>() == nullptr; ++up)
+    part = up < 2 ? part->parent() : nullptr;
+  if (part == nullptr) return false;
+  std::vector<const Object*> sources;
+  const auto holeOf = [&sources](const ObjRef& pin) {
+    const Object* p = pin.get();
+    const Object* hole = p != nullptr ? p->FindChild(kPinHoleName) : nullptr;
+    sources.push_back(hole);
+    return hole != nullptr;
+  };
+  for (const ObjRef& pin : part->Get<ConnectorObject>()->ConnectorChild)
+    if (!holeOf(pin)) return false;
+  for (const Object* pin : part->children()) {
+    const Object* hole = pin->FindChild(kPinHoleName);
+    if (hole == nullptr) continue;
+    for (const Object* w : hole->children())
+      if (w->Get<Line>() != nullptr) wires.push_back(w);
+    const Connectedto* in = hole->Get<Connectedto>();
+    if (in != nullptr && !in->Soucepin.IsNull() && !holeOf(in->Soucepin)) return false;
+  }
+  std::sort(sources.begin(), sources.end());
+  sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
+  constexpr size_t kLookThrough = 4096;  // beyond that, waking every wire is as cheap
+  size_t looked = 0;
+  for (const Object* source : sources) {
+    if (source == part || Within(source, part)) continue;  // its wires are listed already
+    for (const Object* w : source->children()) {
+      if (++looked > kLookThrough) return false;
+      const Line* line = w->Get<Line>();
+      if (line != nullptr && Within(line->TargetPos.get(), part)) wires.push_back(w);
+    }
+  }
+  return true;
+}
+
 // A wire's path reads its own target, both pins' margins and the placement of
-// both ends: a write to a wire or its moving wakes that wire; a write to a pin's
-// records (its margins) or any other object moving (an end's part, say) wakes
-// every wire.
-Scene::TouchWake WakeOnTouch(const Object& touched, TouchedAs how) {
+// both ends: a write to a wire or its moving wakes that wire; a part moving (or
+// a pin of it) wakes the wires with an end on it; a write to a pin's records
+// (its margins) or any other object moving wakes every wire.
+Scene::TouchWake WakeOnTouch(const Object& touched, TouchedAs how, std::vector<const Object*>& alsoWake) {
   if (touched.Get<Line>() != nullptr) return Scene::TouchWake::kOwn;
-  if (how == TouchedAs::kPlaced || touched.Get<PinMargins>() != nullptr) return Scene::TouchWake::kAll;
+  if (how == TouchedAs::kPlaced) return WiresOfPart(touched, alsoWake) ? Scene::TouchWake::kNone : Scene::TouchWake::kAll;
+  if (touched.Get<PinMargins>() != nullptr) return Scene::TouchWake::kAll;
   return Scene::TouchWake::kNone;
 }
 const bool kTouchRule = Scene::SetTouchWakeRule(TypeOf<Line>(), &WakeOnTouch);

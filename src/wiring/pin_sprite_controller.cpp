@@ -12,7 +12,7 @@ namespace tvx {
 namespace {
 // A controller reads only its own pin hole's records (and the editor mode, whose
 // writes name nothing): a write there wakes it, a placement never does.
-Scene::TouchWake WakeOnTouch(const Object&, TouchedAs how) {
+Scene::TouchWake WakeOnTouch(const Object&, TouchedAs how, std::vector<const Object*>&) {
   return how == TouchedAs::kWritten ? Scene::TouchWake::kOwn : Scene::TouchWake::kNone;
 }
 const bool kTouchRule = Scene::SetTouchWakeRule(TypeOf<PinSpriteController>(), &WakeOnTouch);

@@ -71,6 +71,32 @@ INSTANTIATE_TEST_SUITE_P(
         WakeRow{"APartDeletedWithItsWires", [](EditingTest& t) { t.TapInDeleteMode(t.Part(2)); }},
         WakeRow{"APartMoved",
                 [](EditingTest& t) { t.Part(2)->SetWorldPosition(t.Part(2)->WorldPosition() + Vec3{2, 3, 0}); }},
+        // Moves wake the wires with an end on the part: leaving, arriving, both.
+        WakeRow{"ASwitchWithTwoWiresMoved",
+                [](EditingTest& t) { t.Part(0)->SetWorldPosition(t.Part(0)->WorldPosition() + Vec3{-1, 4, 0}); }},
+        WakeRow{"ALampMoved",
+                [](EditingTest& t) { t.Part(3)->SetWorldPosition(t.Part(3)->WorldPosition() + Vec3{3, -2, 0}); }},
+        WakeRow{"AnInputPinMoved",
+                [](EditingTest& t) { t.Part(2)->FindChild("B")->SetLocalPosition({-3, -2, 0}); }},
+        WakeRow{"APartMovedOverSeveralFrames",
+                [](EditingTest& t) {
+                  for (int i = 0; i < 3; ++i) {
+                    t.Part(4)->SetWorldPosition(t.Part(4)->WorldPosition() + Vec3{0.5f, 1, 0});
+                    t.ws.Frames(1);
+                  }
+                }},
+        WakeRow{"APartDeletedAndTheDeletionUndone",
+                [](EditingTest& t) {
+                  t.TapInDeleteMode(t.Part(2));
+                  t.history().Undo();
+                }},
+        WakeRow{"APartDuplicatedWithItsWiresAndMoved",
+                [](EditingTest& t) {
+                  t.selection().Set({t.Part(0), t.Part(2)});
+                  t.commands().Duplicate();
+                  t.ws.Frames(1);
+                  t.Part(6)->SetWorldPosition(t.Part(6)->WorldPosition() + Vec3{1, 1, 0});
+                }},
         WakeRow{"APartRelabelled", [](EditingTest& t) { SetLabel(*t.Part(2), "gate"); }},
         WakeRow{"IntoDeleteModeAndOut",
                 [](EditingTest& t) {
