@@ -93,8 +93,7 @@ void BM_EditAndFrame(benchmark::State& state) {
   Loaded l(n);
   Scene& scene = l.w.runtime().scene();
   Object* middle = l.part(static_cast<size_t>(n / 2));
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
+  const auto editAndFrames = [&] {
     switch (state.range(1)) {
       case kPlaceAndDelete: {
         std::vector<ObjRef> made;
@@ -118,7 +117,12 @@ void BM_EditAndFrame(benchmark::State& state) {
         l.Frame();
         break;
     }
-  }
+  };
+  // The first edit after a load captures the whole circuit once (the frames
+  // after the load touched too much to follow): not what each edit costs.
+  editAndFrames();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) editAndFrames();
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   state.counters["ms_per_edit_and_frame"] = took.count() * 1e3 / static_cast<double>(state.iterations()) / 2;
   state.SetLabel(state.range(1) == kPlaceAndDelete ? "place, delete" : state.range(1) == kDeleteAndUndo ? "delete, undo" : "duplicate, undo");

@@ -282,7 +282,23 @@ def run_tronivex(n, work, cycles, sim):
             k, v = line.split("=", 1)
             got[k] = v.strip()
     levels = "".join(got.get("%d/Y" % (i + 1), "x") for i in probed(n, cycles))
-    return from_two_runs("tronivex-sim", None, short, lng, 1, cycles, levels)
+    result = from_two_runs("tronivex-sim", None, short, lng, 1, cycles, levels)
+    if not result.timed_ok:
+        # The cycles vanish under the load (a quiet machine, a fast engine): time the
+        # rate on longer runs, four times longer each, until the cycles take about a
+        # second beyond the load; the file-to-cycles figure stays the one measured above.
+        rate_cycles = 10 * cycles
+        while True:
+            rate, _ = timed(base + ["--frames", str(rate_cycles)], work)
+            if rate - short > max(1.0, short) or rate_cycles >= 10_000_000:
+                break
+            rate_cycles *= 4
+        result.per_cycle = max(rate - short, 1e-12) / (rate_cycles - 1)
+        result.timed_ok = rate - short > 0.1 * rate
+        result.load = max(short - result.per_cycle, 0.0)
+        if not result.measured:
+            result.file_to_1000 = result.load + 1000 * result.per_cycle
+    return result
 
 
 def print_table(n, cycles, results):
