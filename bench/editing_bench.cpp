@@ -5,7 +5,8 @@
 // beside a save of the same circuit for scale, and what a kept step costs
 // (step_bytes). Then edits as a user makes them, each with the frame after it:
 // placing and deleting a part, deleting a part and undoing it, duplicating a
-// part and undoing it, beside a frame with no edit. Medians of repeated runs.
+// part and undoing it, moving a part (as a drag does), beside a frame with no
+// edit. Medians of repeated runs.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -87,7 +88,7 @@ void BM_SaveForScale(benchmark::State& state) {
 // One edit and the frame after it, then the edit taken back and the frame after
 // that; reported per edit and frame. The frames are timed: they pay for what the
 // edit leaves the next frame to redo (records remade, objects freed).
-enum EditKind { kPlaceAndDelete, kDeleteAndUndo, kDuplicateAndUndo };
+enum EditKind { kPlaceAndDelete, kDeleteAndUndo, kDuplicateAndUndo, kMoveAndBack };
 void BM_EditAndFrame(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Loaded l(n);
@@ -109,6 +110,12 @@ void BM_EditAndFrame(benchmark::State& state) {
         l.history().Undo();
         l.Frame();
         break;
+      case kMoveAndBack:  // a drag's frames: the part and its wires follow
+        middle->SetWorldPosition(middle->WorldPosition() + Vec3{1, 0, 0});
+        l.Frame();
+        middle->SetWorldPosition(middle->WorldPosition() - Vec3{1, 0, 0});
+        l.Frame();
+        break;
       case kDuplicateAndUndo:
         SelectionOf(scene)->Set({middle});
         l.commands().Duplicate();
@@ -125,7 +132,8 @@ void BM_EditAndFrame(benchmark::State& state) {
   for (auto _ : state) editAndFrames();
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   state.counters["ms_per_edit_and_frame"] = took.count() * 1e3 / static_cast<double>(state.iterations()) / 2;
-  state.SetLabel(state.range(1) == kPlaceAndDelete ? "place, delete" : state.range(1) == kDeleteAndUndo ? "delete, undo" : "duplicate, undo");
+  static const char* const kLabels[] = {"place, delete", "delete, undo", "duplicate, undo", "move, move back"};
+  state.SetLabel(kLabels[state.range(1)]);
 }
 
 // A frame with no edit, for scale.
@@ -143,7 +151,7 @@ BENCHMARK(BM_UndoAMove)->TRONIVEX_EDIT_SIZES;
 BENCHMARK(BM_UndoADeletion)->TRONIVEX_EDIT_SIZES;
 BENCHMARK(BM_SaveForScale)->TRONIVEX_EDIT_SIZES;
 BENCHMARK(BM_EditAndFrame)
-    ->ArgsProduct({{1000, 100000}, {kPlaceAndDelete, kDeleteAndUndo, kDuplicateAndUndo}})
+    ->ArgsProduct({{1000, 100000}, {kPlaceAndDelete, kDeleteAndUndo, kDuplicateAndUndo, kMoveAndBack}})
     ->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FrameForScale)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(3)
     ->ReportAggregatesOnly(true);
