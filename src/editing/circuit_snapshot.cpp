@@ -79,7 +79,13 @@ bool CaptureCircuit(const Scene& scene, CircuitSnapshot& out) {
   out = CircuitSnapshot{};
   CompactCircuit circuit;
   if (!CaptureCompact(scene, circuit, &out.components, &out.wires)) return false;
-  ProjectDocument& doc = out.document;
+  out.document = CaptureHeader(scene);
+  AppendRecords(circuit, out.document);
+  return true;
+}
+
+ProjectDocument CaptureHeader(const Scene& scene) {
+  ProjectDocument doc;
   doc.name = scene.FindWithTag(kProjectTag)->name();
   Object* cameraObject = scene.Find(kMainCameraName);
   if (cameraObject == nullptr) cameraObject = scene.MainCameraObject();
@@ -90,8 +96,7 @@ bool CaptureCircuit(const Scene& scene, CircuitSnapshot& out) {
     doc.cameraZ = eye.z;
     doc.cameraSize = camera->orthographicSize;
   }
-  AppendRecords(circuit, doc);
-  return true;
+  return doc;
 }
 
 std::vector<Object*> AppendParts(Scene& scene, const ComponentTemplates& templates,

@@ -23,6 +23,9 @@ struct CircuitSnapshot {
 // False (and an empty snapshot) when the scene has no project object or a record
 // cannot be read (a part without a type name, a wire without both ends).
 bool CaptureCircuit(const Scene& scene, CircuitSnapshot& out);
+// The project's name and the camera, as a capture gives them (no parts, no
+// wires); the scene must have a project object.
+ProjectDocument CaptureHeader(const Scene& scene);
 
 // Makes the workspace's circuit `target`, keeping the camera and the name. What
 // stays the same keeps its objects (and their levels): moved parts are moved back,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <unordered_map>
 
 #include "simulation/catalogue.h"
@@ -25,6 +27,34 @@ ProjectDocument FragmentOf(const CircuitSnapshot& snapshot, const std::vector<Ob
     const auto from = renumbered.find(w.from), to = renumbered.find(w.target);
     if (from == renumbered.end() || to == renumbered.end()) continue;
     fragment.wires.push_back({from->second, w.fromChild, to->second, w.targetChild});
+  }
+  return fragment;
+}
+
+ProjectDocument FragmentOf(const CompactCircuit& circuit, const CaptureMemo& memo, const std::vector<Object*>& parts,
+                           const ProjectDocument& header) {
+  ProjectDocument fragment;
+  fragment.name = header.name;
+  fragment.cameraX = header.cameraX;
+  fragment.cameraY = header.cameraY;
+  fragment.cameraZ = header.cameraZ;
+  fragment.cameraSize = header.cameraSize;
+  std::vector<const Object*> copied(parts.begin(), parts.end());
+  std::sort(copied.begin(), copied.end());
+  constexpr uint32_t kLeft = ~uint32_t{0};
+  std::vector<uint32_t> renumbered(circuit.parts.size(), kLeft);  // section -> fragment section
+  for (size_t i = 0; i < circuit.parts.size() && i < memo.parts.size(); ++i) {
+    if (!std::binary_search(copied.begin(), copied.end(), memo.parts[i].object)) continue;
+    renumbered[i] = static_cast<uint32_t>(fragment.components.size());
+    const CompactPart& p = circuit.parts[i];
+    fragment.components.push_back({std::string(InternedName(p.type)), p.x, p.y, p.z,
+                                   p.label == kNoLabel ? std::string() : std::string(InternedName(p.label))});
+  }
+  for (const CompactWire& w : circuit.wires) {
+    if (w.from >= renumbered.size() || w.target >= renumbered.size()) continue;
+    if (renumbered[w.from] == kLeft || renumbered[w.target] == kLeft) continue;
+    fragment.wires.push_back({std::to_string(renumbered[w.from]), std::string(InternedName(w.fromPin)),
+                              std::to_string(renumbered[w.target]), std::string(InternedName(w.targetPin))});
   }
   return fragment;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editing/circuit_snapshot.h"
+#include "editing/compact_circuit.h"
 #include "platform/math.h"
 
 namespace tvx {
@@ -18,6 +19,11 @@ class Object;
 // The parts of `snapshot` that are in `parts` (in snapshot order) and every wire
 // whose two ends are among them, renumbered; named and seen as the snapshot.
 ProjectDocument FragmentOf(const CircuitSnapshot& snapshot, const std::vector<Object*>& parts);
+// The same fragment from the circuit as the edit history keeps it (`memo` names
+// the object of each part), under the name and camera of `header`: only the
+// parts copied become records.
+ProjectDocument FragmentOf(const CompactCircuit& circuit, const CaptureMemo& memo, const std::vector<Object*>& parts,
+                           const ProjectDocument& header);
 
 struct FragmentLimits {
   size_t maxBytes = 16u << 20;

@@ -57,8 +57,14 @@ std::vector<Object*> EditCommands::Targets() const {
 }
 
 std::string EditCommands::CopyText(const std::vector<Object*>& parts) const {
+  if (parts.empty()) return {};
+  // The history's capture is read again only where the circuit changed: a copy
+  // out of a large circuit does not read all of it.
+  if (EditHistory* history = EditHistoryOf(scene()))
+    if (const auto now = history->CaptureNow())
+      return ProjectText(FragmentOf(*now->circuit, *now->memo, parts, CaptureHeader(scene())));
   CircuitSnapshot snapshot;
-  if (parts.empty() || !CaptureCircuit(scene(), snapshot)) return {};
+  if (!CaptureCircuit(scene(), snapshot)) return {};
   return ProjectText(FragmentOf(snapshot, parts));
 }
 

@@ -44,6 +44,12 @@ void EditHistory::Reset() {
 
 void EditHistory::Start() { Reset(); }
 
+std::optional<EditHistory::Capture> EditHistory::CaptureNow() {
+  // The next capture starts from this one either way, as from any other.
+  if (!CaptureTouched(scene(), captured_, memo_)) return std::nullopt;
+  return Capture{&captured_, &memo_};
+}
+
 void EditHistory::Update() {
   if (runtime().TakeKeyDown(Key::Undo)) Undo();
   if (runtime().TakeKeyDown(Key::Redo)) Redo();

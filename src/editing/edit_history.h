@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 
 #include "editing/circuit_change.h"
 #include "editing/circuit_snapshot.h"
@@ -49,6 +50,14 @@ class EditHistory : public Behaviour {
   void Commit();
   // The circuit as last recorded.
   const CompactCircuit& current() const { return current_; }
+  // The circuit as it is now, with the object behind each part and wire, read
+  // again only where it changed since the last capture (null when it cannot be
+  // read). Valid until the next edit.
+  struct Capture {
+    const CompactCircuit* circuit;
+    const CaptureMemo* memo;
+  };
+  std::optional<Capture> CaptureNow();
   // Called after an undo or a redo has changed the circuit.
   std::function<void()> onRestored;
 

@@ -182,6 +182,7 @@ TEST_F(EditingTest, RandomEditScriptsUndoAndRedoStepByStep) {
       ws.Frames(1);
       ASSERT_TRUE(HistoryHoldsTheCircuit()) << "after edit " << op;
       ASSERT_TRUE(WiresInFileOrder()) << "after edit " << op;
+      ASSERT_TRUE(CopyCutFromTheHistoryIsTheWholeCapturesCut()) << "after edit " << op;
       const std::string now = Circuit();
       if (now != states.back()) states.push_back(now);
       if (relabel() % 5 == 0 && ws.project()->childCount() > 0) {
@@ -200,6 +201,7 @@ TEST_F(EditingTest, RandomEditScriptsUndoAndRedoStepByStep) {
       ASSERT_EQ(Circuit(), states[k]) << "after undoing to step " << k;
       ASSERT_TRUE(HistoryHoldsTheCircuit()) << "after undoing to step " << k;
       ASSERT_TRUE(WiresInFileOrder()) << "after undoing to step " << k;
+      ASSERT_TRUE(CopyCutFromTheHistoryIsTheWholeCapturesCut()) << "after undoing to step " << k;
     }
     EXPECT_FALSE(history().Undo());
     for (size_t k = 1; k < states.size(); ++k) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editing/circuit_snapshot.h"
+#include "editing/clipboard_fragment.h"
 #include "editing/edit_commands.h"
 #include "editing/edit_history.h"
 #include "platform/clipboard.h"
@@ -69,6 +70,22 @@ class EditingTest : public ::testing::Test {
     return ::testing::AssertionFailure() << "the history holds " << kept.parts.size() << " parts and "
                                          << kept.wires.size() << " wires, the workspace " << whole.parts.size()
                                          << " and " << whole.wires.size();
+  }
+
+  // Whether a copy of every other part (and the last), cut from the history's
+  // capture, is the text cut from a capture of everything.
+  ::testing::AssertionResult CopyCutFromTheHistoryIsTheWholeCapturesCut() {
+    std::vector<Object*> parts;
+    for (size_t i = 0; i < ws.project()->childCount(); i += 2) parts.push_back(Part(i));
+    if (ws.project()->childCount() > 0) parts.push_back(Part(ws.project()->childCount() - 1));
+    CircuitSnapshot snapshot;
+    if (!CaptureCircuit(ws.scene(), snapshot)) return ::testing::AssertionFailure() << "no circuit to capture";
+    const auto now = history().CaptureNow();
+    if (!now) return ::testing::AssertionFailure() << "the history cannot capture";
+    const std::string whole = ProjectText(FragmentOf(snapshot, parts));
+    const std::string cut = ProjectText(FragmentOf(*now->circuit, *now->memo, parts, CaptureHeader(ws.scene())));
+    if (cut == whole) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "cut from the history:\n" << cut << "\nfrom everything:\n" << whole;
   }
 
   // What a load decides beyond the file's bytes, as text.
