@@ -62,6 +62,14 @@ void EditHistory::Update() {
   if (!(now == seen_)) {
     seen_ = now;
     changed_ = true;
+  } else if (!changed_ && memo_.touches != CaptureMemo::kNoMark && !scene().HasPendingDestroy()) {
+    // Nothing a capture reads has changed since the last one (every change to
+    // the circuit moves the signature; a part marked for destruction does not
+    // until it goes, hence the queue), so the next capture need only look at
+    // what is touched from here: a frame that touches many objects without
+    // changing the circuit (every pin's picture after a load or a mode change)
+    // does not make it read everything again.
+    memo_.touches = TouchedObjects::total;
   }
   if (changed_ && !PressDown()) Commit();
 }

@@ -119,6 +119,21 @@ INSTANTIATE_TEST_SUITE_P(
                 }}),
     [](const ::testing::TestParamInfo<EditRow>& info) { return std::string(info.param.name); });
 
+// Frames that change nothing let the history's next capture start from them; a
+// part marked for deletion but not yet gone changes nothing the signature sees,
+// and a capture made before it goes must still leave it out.
+TEST_F(EditingTest, AnIdleFrameDoesNotHideAPartMarkedForDeletion) {
+  PlaceGateAndLamps();
+  ws.Frames(3);
+  Object* lone = Part(5);  // the lamp left free: no wire, so no watched write on removal
+  ASSERT_TRUE(lone->Get<DestroyComponent>()->RemoveWithWires());
+  history().Update();  // as the frame would, before the part goes at its end
+  EXPECT_TRUE(CopyCutFromTheHistoryIsTheWholeCapturesCut());
+  ws.Frames(2);  // it goes at the end of the first; the second records the step
+  EXPECT_TRUE(HistoryHoldsTheCircuit());
+  EXPECT_TRUE(CopyCutFromTheHistoryIsTheWholeCapturesCut());
+}
+
 // Random edit scripts over random circuits: undoing everything gives back the
 // circuit of each earlier step, redoing everything the later ones.
 TEST_F(EditingTest, RandomEditScriptsUndoAndRedoStepByStep) {
