@@ -252,7 +252,7 @@ void Scene::CollectSubtree(Object* o, std::vector<Object*>& doomed) {
     // Whatever pointed at it reads differently now.
     if (collectingNamed_) WatchedEdits::NoteNamed();
     else WatchedEdits::Note();
-    TouchedObjects::Note(o, TouchedAs::kGone);
+    TouchedObjects::Note(o, TouchedAs::kFreed);
   }
   --objectCount_;
 }
@@ -494,11 +494,13 @@ bool Scene::WakeTouched(UpdateList& list, Marks now, const Scene& self) {
     for (Touched& t : touched)
       if (t.object == o) {
         t.hows |= static_cast<uint8_t>(1u << static_cast<unsigned>(how));
-        t.gone = how == TouchedAs::kGone;
+        t.gone = how == TouchedAs::kGone || how == TouchedAs::kFreed;
         return;
       }
     if (touched.size() == kFewTouches) few = false;
-    else touched.push_back({o, static_cast<uint8_t>(1u << static_cast<unsigned>(how)), how == TouchedAs::kGone});
+    else
+      touched.push_back({o, static_cast<uint8_t>(1u << static_cast<unsigned>(how)),
+                         how == TouchedAs::kGone || how == TouchedAs::kFreed});
   });
   if (!listed || !few) return false;
   std::vector<Behaviour*> wake;
@@ -512,9 +514,9 @@ bool Scene::WakeTouched(UpdateList& list, Marks now, const Scene& self) {
     const auto* o = static_cast<const Object*>(t.object);
     if (o->scene_ != &self) continue;  // another scene's: its own lists wake it
     bool own = false;
-    // A gone note here was another object's at the same address, freed since.
-    for (unsigned how = 0; how < 3; ++how) {
-      if (!(t.hows & (1u << how)) || how == static_cast<unsigned>(TouchedAs::kGone)) continue;
+    // Gone and freed notes here were another object's at the same address.
+    for (unsigned how = 0; how <= static_cast<unsigned>(TouchedAs::kWritten); ++how) {
+      if (!(t.hows & (1u << how))) continue;
       const TouchWake w = list.touchRule(*o, static_cast<TouchedAs>(how), also);
       if (w == TouchWake::kAll) return false;
       own |= w == TouchWake::kOwn;

@@ -47,7 +47,8 @@ struct WatchedEdits {
 enum class TouchedAs : uint8_t {
   kPlaced = 0,   // moved, scaled or reparented
   kWritten = 1,  // records written (a label, or watched fields in a TouchScope)
-  kGone = 2,     // marked for destruction or destroyed: the address is not to be followed
+  kGone = 2,     // marked for destruction: the address is not to be followed
+  kFreed = 3,    // destroyed: what is made after at its address is another object
 };
 
 struct TouchedObjects {

@@ -33,16 +33,20 @@ class TouchedSince {
   // False when the answer is "everything".
   bool Collect(uint64_t editsMark, uint64_t touchesMark) {
     objects_.clear();
+    gone_.clear();
     filter_.fill(0);
     if (WatchedEdits::blindAt > editsMark) return false;
     bool few = true;
-    const bool listed = TouchedObjects::Since(touchesMark, [&](const void* o, TouchedAs) {
+    const bool listed = TouchedObjects::Since(touchesMark, [&](const void* o, TouchedAs how) {
       if (objects_.size() == kFew) few = false;
       else objects_.push_back(o);
+      if (how == TouchedAs::kFreed && few) gone_.push_back(o);
     });
     if (!listed || !few) return false;
     std::sort(objects_.begin(), objects_.end());
     objects_.erase(std::unique(objects_.begin(), objects_.end()), objects_.end());
+    std::sort(gone_.begin(), gone_.end());
+    gone_.erase(std::unique(gone_.begin(), gone_.end()), gone_.end());
     for (const void* o : objects_) filter_[Bit(o) / 64] |= uint64_t{1} << (Bit(o) % 64);
     return true;
   }
@@ -50,6 +54,10 @@ class TouchedSince {
     if (!(filter_[Bit(o) / 64] & (uint64_t{1} << (Bit(o) % 64)))) return false;
     return std::binary_search(objects_.begin(), objects_.end(), o);
   }
+  // Destroyed since the mark (freed, whatever was made at its address after);
+  // an object only marked for destruction lives to the end of the frame.
+  bool Gone(const void* o) const { return !gone_.empty() && Has(o) && std::binary_search(gone_.begin(), gone_.end(), o); }
+  bool anyGone() const { return !gone_.empty(); }
   bool empty() const { return objects_.empty(); }
 
  private:
@@ -59,6 +67,7 @@ class TouchedSince {
     return static_cast<size_t>((a >> 4) ^ (a >> 19)) % kBits;
   }
   std::vector<const void*> objects_;
+  std::vector<const void*> gone_;
   std::array<uint64_t, kBits / 64> filter_{};
 };
 
@@ -80,10 +89,16 @@ class CompiledPass {
     return true;
   }
   // True when the list is the one the records were made from, unmoved and of
-  // the same length, and every behaviour of it that ran has a record: a followed
-  // edit then changes records in place.
-  bool SameList(const std::vector<Behaviour*>& list, size_t n) const {
-    return list.data() == items_ && n == size_ && unrecorded == 0;
+  // the same length, every behaviour of it that ran has a record, and no
+  // record's object went since (a behaviour that went with its object may have
+  // left its place to a new one, the list keeping its length): a followed edit
+  // then changes records in place.
+  bool SameList(const std::vector<Behaviour*>& list, size_t n, const TouchedSince& touched) const {
+    if (list.data() != items_ || n != size_ || unrecorded != 0) return false;
+    if (touched.anyGone())
+      for (const Owner& o : owners)
+        if (touched.Gone(o.object)) return false;
+    return true;
   }
   // Starts a pass that makes the records afresh.
   void Begin() {

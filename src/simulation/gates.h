@@ -152,7 +152,7 @@ struct GateCompiler {
       return false;
     }
     if (TouchedSince touched; pass.Followable(touched)) {
-      if (pass.SameList(list, n))
+      if (pass.SameList(list, n, touched))
         FollowGateEditsInPlace(pass, list, n, touched);
       else
         FollowGateEdits(pass, list, n, touched);

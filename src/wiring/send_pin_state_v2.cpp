@@ -487,7 +487,7 @@ bool SendPinStateV2::RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
     return false;
   }
   if (TouchedSince touched; compiled.Followable(touched)) {
-    if (compiled.SameList(list, n))
+    if (compiled.SameList(list, n, touched))
       TransportCompiler::FollowInPlace(compiled, list, n, touched);
     else
       TransportCompiler::Follow(compiled, list, n, touched);
