@@ -51,8 +51,8 @@ class EditHistory : public Behaviour {
   // The circuit as last recorded.
   const CompactCircuit& current() const { return current_; }
   // The circuit as it is now, with the object behind each part and wire, read
-  // again only where it changed since the last capture (null when it cannot be
-  // read). Valid until the next edit.
+  // again only where it changed since the last capture (none when the scene has
+  // no circuit to read). Valid until the next edit.
   struct Capture {
     const CompactCircuit* circuit;
     const CaptureMemo* memo;

@@ -56,7 +56,9 @@ class TouchedSince {
   }
   // Destroyed since the mark (freed, whatever was made at its address after);
   // an object only marked for destruction lives to the end of the frame.
-  bool Gone(const void* o) const { return !gone_.empty() && Has(o) && std::binary_search(gone_.begin(), gone_.end(), o); }
+  bool Gone(const void* o) const {
+    return !gone_.empty() && Has(o) && std::binary_search(gone_.begin(), gone_.end(), o);
+  }
   bool anyGone() const { return !gone_.empty(); }
   bool empty() const { return objects_.empty(); }
 

@@ -88,7 +88,8 @@ bool WiresOfPart(const Object& touched, std::vector<const Object*>& wires) {
 // (its margins) or any other object moving wakes every wire.
 Scene::TouchWake WakeOnTouch(const Object& touched, TouchedAs how, std::vector<const Object*>& alsoWake) {
   if (touched.Get<Line>() != nullptr) return Scene::TouchWake::kOwn;
-  if (how == TouchedAs::kPlaced) return WiresOfPart(touched, alsoWake) ? Scene::TouchWake::kNone : Scene::TouchWake::kAll;
+  if (how == TouchedAs::kPlaced)
+    return WiresOfPart(touched, alsoWake) ? Scene::TouchWake::kNone : Scene::TouchWake::kAll;
   if (touched.Get<PinMargins>() != nullptr) return Scene::TouchWake::kAll;
   return Scene::TouchWake::kNone;
 }
