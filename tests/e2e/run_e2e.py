@@ -940,6 +940,7 @@ def scenario_half_adder_by_drags_only(s):
     ui.drag(int(x + w / 2), int(y + h * 0.3), int(x + w / 2), int(y + h * 0.3) - 60)
     time.sleep(0.3)
     moved = nearest(bodies(ui, "ToggleButton"), (x + w / 2, y + h / 2 - 60))
+    s.shot("half-adder-switch-dragged.png")  # its two wires follow it
     expect(abs(App.centre(moved)[1] - (y + h / 2 - 60)) <= 8, "the switch did not follow the drag")
     expect(moved["sprite"].endswith(".On") == before, "dragging the switch flipped it")
 
