@@ -3,20 +3,27 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string>
 #include <unordered_map>
 
 #include "simulation/catalogue.h"
 
 namespace tvx {
 
+namespace {
+// A document with the name and camera of `header` and nothing in it.
+ProjectDocument EmptyLike(const ProjectDocument& header) {
+  ProjectDocument d;
+  d.name = header.name;
+  d.cameraX = header.cameraX;
+  d.cameraY = header.cameraY;
+  d.cameraZ = header.cameraZ;
+  d.cameraSize = header.cameraSize;
+  return d;
+}
+}  // namespace
+
 ProjectDocument FragmentOf(const CircuitSnapshot& snapshot, const std::vector<Object*>& parts) {
-  ProjectDocument fragment;
-  fragment.name = snapshot.document.name;
-  fragment.cameraX = snapshot.document.cameraX;
-  fragment.cameraY = snapshot.document.cameraY;
-  fragment.cameraZ = snapshot.document.cameraZ;
-  fragment.cameraSize = snapshot.document.cameraSize;
+  ProjectDocument fragment = EmptyLike(snapshot.document);
   std::unordered_map<std::string, std::string> renumbered;  // snapshot section -> fragment section
   for (size_t i = 0; i < snapshot.components.size(); ++i) {
     if (std::find(parts.begin(), parts.end(), snapshot.components[i]) == parts.end()) continue;
@@ -33,12 +40,7 @@ ProjectDocument FragmentOf(const CircuitSnapshot& snapshot, const std::vector<Ob
 
 ProjectDocument FragmentOf(const CompactCircuit& circuit, const CaptureMemo& memo, const std::vector<Object*>& parts,
                            const ProjectDocument& header) {
-  ProjectDocument fragment;
-  fragment.name = header.name;
-  fragment.cameraX = header.cameraX;
-  fragment.cameraY = header.cameraY;
-  fragment.cameraZ = header.cameraZ;
-  fragment.cameraSize = header.cameraSize;
+  ProjectDocument fragment = EmptyLike(header);
   std::vector<const Object*> copied(parts.begin(), parts.end());
   std::sort(copied.begin(), copied.end());
   constexpr uint32_t kLeft = ~uint32_t{0};
@@ -46,15 +48,12 @@ ProjectDocument FragmentOf(const CompactCircuit& circuit, const CaptureMemo& mem
   for (size_t i = 0; i < circuit.parts.size() && i < memo.parts.size(); ++i) {
     if (!std::binary_search(copied.begin(), copied.end(), memo.parts[i].object)) continue;
     renumbered[i] = static_cast<uint32_t>(fragment.components.size());
-    const CompactPart& p = circuit.parts[i];
-    fragment.components.push_back({std::string(InternedName(p.type)), p.x, p.y, p.z,
-                                   p.label == kNoLabel ? std::string() : std::string(InternedName(p.label))});
+    fragment.components.push_back(RecordOf(circuit.parts[i]));
   }
   for (const CompactWire& w : circuit.wires) {
     if (w.from >= renumbered.size() || w.target >= renumbered.size()) continue;
     if (renumbered[w.from] == kLeft || renumbered[w.target] == kLeft) continue;
-    fragment.wires.push_back({std::to_string(renumbered[w.from]), std::string(InternedName(w.fromPin)),
-                              std::to_string(renumbered[w.target]), std::string(InternedName(w.targetPin))});
+    fragment.wires.push_back(RecordOf(w, renumbered[w.from], renumbered[w.target]));
   }
   return fragment;
 }

@@ -444,15 +444,21 @@ bool CaptureTouched(const Scene& scene, CompactCircuit& out, CaptureMemo& memo) 
   return true;
 }
 
+ComponentRecord RecordOf(const CompactPart& p) {
+  return {std::string(InternedName(p.type)), p.x, p.y, p.z,
+          p.label == kNoLabel ? std::string() : std::string(InternedName(p.label))};
+}
+
+WireRecord RecordOf(const CompactWire& w, uint32_t from, uint32_t target) {
+  return {std::to_string(from), std::string(InternedName(w.fromPin)), std::to_string(target),
+          std::string(InternedName(w.targetPin))};
+}
+
 void AppendRecords(const CompactCircuit& circuit, ProjectDocument& document) {
   document.components.reserve(document.components.size() + circuit.parts.size());
-  for (const CompactPart& p : circuit.parts)
-    document.components.push_back({std::string(InternedName(p.type)), p.x, p.y, p.z,
-                                   p.label == kNoLabel ? std::string() : std::string(InternedName(p.label))});
+  for (const CompactPart& p : circuit.parts) document.components.push_back(RecordOf(p));
   document.wires.reserve(document.wires.size() + circuit.wires.size());
-  for (const CompactWire& w : circuit.wires)
-    document.wires.push_back({std::to_string(w.from), std::string(InternedName(w.fromPin)), std::to_string(w.target),
-                              std::string(InternedName(w.targetPin))});
+  for (const CompactWire& w : circuit.wires) document.wires.push_back(RecordOf(w, w.from, w.target));
 }
 
 }  // namespace tvx

@@ -92,5 +92,9 @@ bool CaptureTouched(const Scene& scene, CompactCircuit& out, CaptureMemo& memo);
 
 // The records as a project file holds them (name and camera left as defaults).
 void AppendRecords(const CompactCircuit& circuit, ProjectDocument& document);
+// One part's or wire's record as a project file holds it; the wire's ends
+// numbered `from` and `target`.
+ComponentRecord RecordOf(const CompactPart& part);
+WireRecord RecordOf(const CompactWire& wire, uint32_t from, uint32_t target);
 
 }  // namespace tvx

@@ -60,7 +60,6 @@ class TouchedSince {
     return !gone_.empty() && Has(o) && std::binary_search(gone_.begin(), gone_.end(), o);
   }
   bool anyGone() const { return !gone_.empty(); }
-  bool empty() const { return objects_.empty(); }
 
  private:
   static constexpr size_t kBits = 1u << 15;

@@ -82,8 +82,8 @@ struct GateCompiler {
   // The same list, every running gate recorded: the touched gates run their own
   // Update at their place in the order and their records change in place; the
   // rest run compiled between them.
-  static void FollowGateEditsInPlace(CompiledPass<GateRecord<NI>>& pass, const std::vector<Behaviour*>& list, size_t n,
-                              const TouchedSince& touched) {
+  static void FollowGateEditsInPlace(CompiledPass<GateRecord<NI>>& pass, const std::vector<Behaviour*>& list,
+                                     size_t n, const TouchedSince& touched) {
     pass.Restart();
     size_t from = 0;
     for (size_t j = 0; j < pass.owners.size(); ++j) {
@@ -111,7 +111,7 @@ struct GateCompiler {
   // at: while records stand they are what runs, and any other way to run it
   // binds again first (its mark is older than the count).
   static void FollowGateEdits(CompiledPass<GateRecord<NI>>& pass, const std::vector<Behaviour*>& list, size_t n,
-                       const TouchedSince& touched) {
+                              const TouchedSince& touched) {
     std::vector<GateRecord<NI>> old;
     old.swap(pass.records);
     std::vector<typename CompiledPass<GateRecord<NI>>::Owner> owners;
