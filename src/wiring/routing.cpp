@@ -72,6 +72,9 @@ void BehindShape(Vec3 S, Vec3 T, const PinClearance& Mo, const PinClearance& Mi,
 void BuildShape(WireShape shape, Vec3 S, Vec3 T, const PinClearance& Mo, const PinClearance& Mi,
                 std::vector<Vec3>& out) {
   out.clear();
+  // Room for the longest shape (six points) at once: a load routes every wire,
+  // and growing the list point by point would cost four allocations each.
+  out.reserve(6);
   switch (shape) {
     case WireShape::OutputRightInputLeft:
       BehindShape(S, T, Mo, Mi, S.y + Mo.up, out);
