@@ -27,6 +27,21 @@ TypeId TypeOf() {
   return &tag;
 }
 
+namespace detail {
+// Every behaviour class gets a small number on first use, so that each record
+// names its class in two bytes instead of a pointer: a circuit holds about 33
+// records per component.
+using ClassNumber = uint16_t;
+ClassNumber NumberClass(TypeId type);
+// The class of each number, constant-initialised and read inline.
+inline std::vector<TypeId> g_classTypes;
+template <class T>
+ClassNumber ClassNumberOf() {
+  static const ClassNumber number = NumberClass(TypeOf<T>());
+  return number;
+}
+}  // namespace detail
+
 // A pointer event in screen pixels (origin bottom-left, y up) and its world point.
 struct PointerEvent {
   int touchId = 0;
@@ -111,7 +126,8 @@ class Behaviour {
   Object* object() const { return object_; }
   Scene& scene() const;
   Runtime& runtime() const;
-  TypeId typeId() const { return typeId_; }
+  TypeId typeId() const { return detail::g_classTypes[class_]; }
+  detail::ClassNumber classNumber() const { return class_; }
 
   // Delayed and repeating invocations by name, on scaled time, owned by this
   // behaviour's object (they end with it).
@@ -125,9 +141,9 @@ class Behaviour {
  private:
   friend class Object;
   friend class Scene;
-  // Packed into 32 bytes with the vtable pointer: every pin's records carry this.
+  // Packed into 24 bytes with the vtable pointer: every pin's records carry this.
   Object* object_ = nullptr;
-  TypeId typeId_ = nullptr;
+  detail::ClassNumber class_ = 0;
   uint8_t callbacks_ = 0;  // CallbackBits
   bool started_ = false;
   bool dead_ = false;
@@ -159,7 +175,7 @@ class Behaviour {
   static constexpr uint8_t kListed = 0x80;
   uint8_t sleepy_ = 0;  // WakeOn bits (0 = awake), and kListed
 };
-static_assert(sizeof(Behaviour) <= 32, "the base of every record stays within 32 bytes");
+static_assert(sizeof(Behaviour) <= 24, "the base of every record stays within 24 bytes");
 
 namespace detail {
 template <class T>

@@ -1,6 +1,7 @@
 #include "platform/object.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/runtime.h"
 #include "platform/scene.h"
@@ -27,6 +28,13 @@ uint32_t AcquireObjectSlot(Object* object) {
   }
   slots.push_back({object, 1});
   return static_cast<uint32_t>(slots.size() - 1);
+}
+
+ClassNumber NumberClass(TypeId type) {
+  // Called once per class, from the function-local static that keeps its number.
+  if (g_classTypes.size() > UINT16_MAX) std::abort();  // more classes than any build has
+  g_classTypes.push_back(type);
+  return static_cast<ClassNumber>(g_classTypes.size() - 1);
 }
 
 void ReleaseObjectSlot(uint32_t slot) {
@@ -62,17 +70,17 @@ uint64_t NextObjectId() {
 }
 }  // namespace
 
-Object::Object(Scene* scene, std::string name)
+Object::Object(Scene* scene)
     : scene_(scene),
       id_(NextObjectId()),
-      name_(std::move(name)),
+      name_(nullptr),
       tag_(InternedTag({})),
       slot_(detail::AcquireObjectSlot(this)) {}
 
 Object::~Object() { detail::ReleaseObjectSlot(slot_); }
 
 void Object::SetName(std::string name) {
-  if (name != name_) scene_->Rename(this, std::move(name));
+  if (name != *name_) scene_->Rename(this, std::move(name));
 }
 
 const std::string* Object::TagCopy(std::string tag) { return InternedTag(std::move(tag)); }
@@ -83,7 +91,7 @@ void Object::SetTag(std::string tag) {
 
 Object* Object::FindChild(std::string_view name) const {
   for (Object* c : children_)
-    if (c->name_ == name) return c;
+    if (*c->name_ == name) return c;
   return nullptr;
 }
 
@@ -206,10 +214,10 @@ void Object::NotePlaced() {
   TouchedObjects::Note(this);
 }
 
-void Object::AddBehaviour(std::unique_ptr<Behaviour> b, TypeId type, uint32_t callbacks,
+void Object::AddBehaviour(std::unique_ptr<Behaviour> b, detail::ClassNumber type, uint32_t callbacks,
                           detail::UpdateRunner updates) {
   b->object_ = this;
-  b->typeId_ = type;
+  b->class_ = type;
   b->callbacks_ = static_cast<uint8_t>(callbacks);
   b->active_ = activeInHierarchy_;
   Behaviour* raw = b.get();

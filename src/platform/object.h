@@ -34,7 +34,7 @@ class Object {
   Scene& scene() const { return *scene_; }
   uint64_t id() const { return id_; }  // creation sequence, unique per process
 
-  const std::string& name() const { return name_; }
+  const std::string& name() const { return *name_; }
   void SetName(std::string name);
   const std::string& tag() const { return *tag_; }
   void SetTag(std::string tag);
@@ -91,9 +91,9 @@ class Object {
   T* Add(Args&&... args);
   template <class T>
   T* Get() const {
-    TypeId id = TypeOf<T>();
+    const detail::ClassNumber number = detail::ClassNumberOf<T>();
     for (const auto& b : behaviours_)
-      if (b->typeId() == id) return static_cast<T*>(b.get());
+      if (b->class_ == number) return static_cast<T*>(b.get());
     return nullptr;
   }
   const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
@@ -113,9 +113,10 @@ class Object {
   friend class Scene;
   // Bit for bit, so that writing -0 over 0 (or a new NaN) still counts as a change.
   static bool SameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
-  Object(Scene* scene, std::string name);
+  // The scene gives it its name as it indexes it (Scene::CreateObject).
+  explicit Object(Scene* scene);
   ~Object();
-  void AddBehaviour(std::unique_ptr<Behaviour> b, TypeId type, uint32_t callbacks, detail::UpdateRunner updates);
+  void AddBehaviour(std::unique_ptr<Behaviour> b, detail::ClassNumber type, uint32_t callbacks, detail::UpdateRunner updates);
   // Every change of local placement or parent goes through here (see placedAt).
   void NotePlaced();
   void RefreshActiveInHierarchy(bool parentActive);
@@ -126,7 +127,9 @@ class Object {
   uint64_t id_;
   Object* parent_ = nullptr;
   uint64_t placedAt_ = 0;
-  std::string name_;
+  // The scene's name index keeps the one copy of each name its objects use (most
+  // are a handful of words: "PinHole", pin names, "Line0"): each object points at it.
+  const std::string* name_;
   // Tags are a handful of constant words: each object points at its one copy.
   const std::string* tag_;
   std::vector<Object*> children_;
@@ -163,7 +166,7 @@ T* Object::Add(Args&&... args) {
   constexpr uint32_t callbacks = detail::CallbackMask<T>();
   detail::UpdateRunner updates = nullptr;
   if constexpr ((callbacks & kCbUpdate) != 0) updates = &detail::RunUpdatesOf<T>;
-  AddBehaviour(std::move(owned), TypeOf<T>(), callbacks, updates);
+  AddBehaviour(std::move(owned), detail::ClassNumberOf<T>(), callbacks, updates);
   return b;
 }
 }  // namespace tvx

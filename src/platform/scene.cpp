@@ -36,14 +36,18 @@ Scene::Items::iterator Scene::IndexEntry(Items& items, const Object* o) {
   return std::find_if(items.begin(), items.end(), [o](const auto& e) { return e.second == o; });
 }
 
-void Scene::IndexInsert(Index& index, const std::string& key, Object* o) {
+const std::string* Scene::IndexInsert(Index& index, std::string_view key, Object* o) {
   Index::Recent& recent = index.recent[Index::RecentSlot(key)];
   Bucket* found = recent.key != nullptr && *recent.key == key ? recent.bucket : nullptr;
+  const std::string* copy = recent.key;
   if (found == nullptr) {
-    auto [bit, added] = index.map.try_emplace(key);
+    auto bit = index.map.find(key);
+    const bool added = bit == index.map.end();
+    if (added) bit = index.map.try_emplace(std::string(key)).first;
     found = &bit->second;
     if (!added && found->live == 0) --index.emptyBuckets;
-    recent = {&bit->first, found};
+    copy = &bit->first;
+    recent = {copy, found};
   } else if (found->live == 0) {
     --index.emptyBuckets;
   }
@@ -61,6 +65,7 @@ void Scene::IndexInsert(Index& index, const std::string& key, Object* o) {
       items.insert(it, {at, o});
   }
   ++b.live;
+  return copy;
 }
 
 void Scene::IndexRemove(Index& index, const std::string& key, Object* o) {
@@ -74,17 +79,19 @@ void Scene::IndexRemove(Index& index, const std::string& key, Object* o) {
   if (--b.live == 0) {
     items.clear();
     ++index.emptyBuckets;
-    if (index.emptyBuckets > 64 && 2 * index.emptyBuckets > index.map.size()) {
-      std::erase_if(index.map, [](const auto& entry) { return entry.second.live == 0; });
-      index.recent.fill({});
-      index.emptyBuckets = 0;
-    }
     return;
   }
   // Removed entries are dropped once they outnumber the live ones.
   if (items.size() > 16 && items.size() - b.live > b.live)
     items.erase(std::remove_if(items.begin(), items.end(), [](const auto& e) { return e.second == nullptr; }),
                 items.end());
+}
+
+void Scene::SweepEmptyBuckets(Index& index) {
+  if (freeing_ || index.emptyBuckets <= 64 || 2 * index.emptyBuckets <= index.map.size()) return;
+  std::erase_if(index.map, [](const auto& entry) { return entry.second.live == 0; });
+  index.recent.fill({});
+  index.emptyBuckets = 0;
 }
 
 bool Scene::MoveInTagList(Object* o, const Object* before) {
@@ -173,23 +180,24 @@ Object* Scene::FindPath(std::string_view path) const {
 }
 
 void Scene::Rename(Object* o, std::string name) {
-  IndexRemove(names_, o->name_, o);
-  o->name_ = std::move(name);
-  IndexInsert(names_, o->name_, o);
+  IndexRemove(names_, *o->name_, o);
+  o->name_ = IndexInsert(names_, name, o);
+  SweepEmptyBuckets(names_);
 }
 
 void Scene::Retag(Object* o, std::string tag) {
   if (!o->tag_->empty()) IndexRemove(tags_, *o->tag_, o);
   o->tag_ = Object::TagCopy(std::move(tag));
   if (!o->tag_->empty()) IndexInsert(tags_, *o->tag_, o);
+  SweepEmptyBuckets(tags_);
 }
 
 // ---- objects ----
 
 Object* Scene::CreateObject(std::string name, Object* parent) {
-  Object* o = new Object(this, std::move(name));
+  Object* o = new Object(this);
   ++objectCount_;
-  IndexInsert(names_, o->name_, o);
+  o->name_ = IndexInsert(names_, name, o);
   o->parent_ = parent;
   if (parent) {
     parent->children_.push_back(o);
@@ -242,7 +250,7 @@ void Scene::CollectSubtree(Object* o, std::vector<Object*>& doomed) {
   for (Object* c : o->children_)
     if (!c->doomed_) CollectSubtree(c, doomed);
   if (!tearingDown_) {
-    IndexRemove(names_, o->name_, o);
+    IndexRemove(names_, *o->name_, o);
     if (!o->tag_->empty()) IndexRemove(tags_, *o->tag_, o);
     for (auto& b : o->behaviours_) {
       b->dead_ = true;
@@ -259,6 +267,7 @@ void Scene::CollectSubtree(Object* o, std::vector<Object*>& doomed) {
 
 void Scene::FlushDestroyed() {
   std::vector<Object*> doomed;
+  freeing_ = true;
   while (!destroyQueue_.empty()) {
     std::vector<ObjRef> queue;
     queue.swap(destroyQueue_);
@@ -293,6 +302,9 @@ void Scene::FlushDestroyed() {
   // The callback lists drop dead behaviours before the behaviours are freed.
   if (anyDied_) CompactLists();
   for (Object* o : doomed) delete o;
+  freeing_ = false;
+  SweepEmptyBuckets(names_);
+  SweepEmptyBuckets(tags_);
 }
 
 namespace {
@@ -315,7 +327,7 @@ void Scene::CompactLists() {
     for (Behaviour* b : died_) {
       const uint32_t cb = b->callbacks_;
       if (cb & kCbUpdate) {
-        const auto it = updateListOf_.find(b->typeId_);
+        const auto it = updateListOf_.find(b->typeId());
         // One woken alone is in both lists.
         if (it != updateListOf_.end() && (!EraseByAddress(it->second->items, b) || (b->sleepy_ & Behaviour::kListed)))
           EraseByAddress(it->second->sleeping, b);
@@ -353,16 +365,17 @@ void Scene::OnBehaviourAdded(Behaviour* b, detail::UpdateRunner updates) {
   else
     b->started_ = true;
   if (cb & kCbUpdate) {
-    auto& recent = recentUpdateLists_[(reinterpret_cast<uintptr_t>(b->typeId_) >> 4) % recentUpdateLists_.size()];
-    if (recent.first != b->typeId_ || recent.second == nullptr) {
-      UpdateList*& list = updateListOf_[b->typeId_];
+    const TypeId type = b->typeId();
+    auto& recent = recentUpdateLists_[(reinterpret_cast<uintptr_t>(type) >> 4) % recentUpdateLists_.size()];
+    if (recent.first != type || recent.second == nullptr) {
+      UpdateList*& list = updateListOf_[type];
       if (list == nullptr) {
         list = updates_.emplace_back(new UpdateList).get();
-        list->type = b->typeId_;
+        list->type = type;
         list->run = updates;
-        list->touchRule = TouchWakeRuleOf(b->typeId_);
+        list->touchRule = TouchWakeRuleOf(type);
       }
-      recent = {b->typeId_, list};
+      recent = {type, list};
     }
     recent.second->items.push_back(b);
   }
@@ -507,7 +520,7 @@ bool Scene::WakeTouched(UpdateList& list, Marks now, const Scene& self) {
   std::vector<const Object*> also;
   const auto wakeOn = [&](const Object* o) {
     for (const auto& b : o->behaviours_)
-      if (b->typeId_ == list.type && (b->sleepy_ & Behaviour::kListed) && b->sleepy()) wake.push_back(b.get());
+      if (b->typeId() == list.type && (b->sleepy_ & Behaviour::kListed) && b->sleepy()) wake.push_back(b.get());
   };
   for (const Touched& t : touched) {
     if (t.gone) continue;  // its address is not followed; it is going, or went

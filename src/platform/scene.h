@@ -168,8 +168,13 @@ class Scene {
   static uint64_t IndexKey(const Object* o);
   using Items = std::vector<std::pair<uint64_t, Object*>>;
   static Items::iterator IndexEntry(Items& items, const Object* o);
-  static void IndexInsert(Index& index, const std::string& key, Object* o);
+  // Indexes `o` under `key` and returns the index's copy of the key, which stays
+  // put while any object is indexed under it.
+  static const std::string* IndexInsert(Index& index, std::string_view key, Object* o);
   static void IndexRemove(Index& index, const std::string& key, Object* o);
+  // Drops the buckets no object is indexed under once they outnumber the others.
+  // Not while destroyed objects wait to be freed: they still point at their names.
+  void SweepEmptyBuckets(Index& index);
   static Object* IndexFirst(const Index& index, std::string_view key);
   static void IndexAll(const Index& index, std::string_view key, std::vector<Object*>& out);
 
@@ -231,6 +236,7 @@ class Scene {
   std::vector<ObjRef> hittables_, canvases_, canvasListeners_;
   static inline uint64_t placementEpoch_ = 0;
   bool anyDied_ = false;
+  bool freeing_ = false;  // in FlushDestroyed: collected objects still point at their names
   std::vector<Behaviour*> died_;  // marked dead since the lists were last compacted
   bool tearingDown_ = false;
 };

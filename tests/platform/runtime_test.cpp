@@ -425,6 +425,10 @@ TEST_F(RuntimeTest, NameIndexTellsNumberedNamesApartAndOutlivesItsSweep) {
                                           "1000000000000000000000", "PinHole"};
   std::vector<Object*> made;
   for (const std::string& n : names) made.push_back(s.CreateObject(n));
+  // Objects point at the index's copy of their name: those that stay keep it
+  // through the sweeps, by destruction and by renaming.
+  std::vector<Object*> kept;
+  for (int i = 0; i < 100; ++i) kept.push_back(s.CreateObject("Kept" + std::to_string(i)));
   for (size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(s.Find(names[i]), made[i]) << names[i];
     EXPECT_EQ(s.FindAllByName(names[i]), (std::vector<Object*>{made[i]})) << names[i];
@@ -440,6 +444,13 @@ TEST_F(RuntimeTest, NameIndexTellsNumberedNamesApartAndOutlivesItsSweep) {
     Object* again = s.CreateObject(n);
     EXPECT_EQ(s.Find(n), again) << n;
     EXPECT_EQ(s.FindPath(n), again) << n;
+  }
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(kept[i]->name(), "Kept" + std::to_string(i));
+  for (int i = 0; i < 100; ++i) kept[i]->SetName("Renamed" + std::to_string(i));
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(kept[i]->name(), "Renamed" + std::to_string(i));
+    EXPECT_EQ(s.Find("Renamed" + std::to_string(i)), kept[i]);
+    EXPECT_EQ(s.Find("Kept" + std::to_string(i)), nullptr);
   }
 }
 
