@@ -160,6 +160,10 @@ struct CompiledTransport : CompiledPass<TransportRecord> {
   bool orderFree = false;
   std::vector<Feed> byDestination;
   std::vector<uint32_t> writer;
+  // Each record's source slot, in record order: the recolouring sweep of a
+  // steady order-free pass reads these four bytes per record and goes to the
+  // record itself only where the level changed.
+  std::vector<uint32_t> sources;
   void Clear() {
     feeds.clear();
     shades.clear();
@@ -206,11 +210,16 @@ void RunCompiled(const CompiledTransport& compiled, size_t first, size_t end) {
 void Gather(const Feed* pairs, uint8_t* levels, size_t first, size_t end) {
   for (size_t i = first; i < end; ++i) levels[pairs[i].destination] = levels[pairs[i].source];
 }
-void RecolourChanged(const TransportRecord* records, const uint32_t* shades, const uint8_t* levels, uint8_t* shown,
-                     uint8_t* shadeOf, size_t first, size_t end) {
+void RecolourChanged(const uint32_t* sources, const TransportRecord* records, const uint32_t* shades,
+                     const uint8_t* levels, uint8_t* shown, uint8_t* shadeOf, size_t first, size_t end) {
   for (size_t i = first; i < end; ++i) {
-    const TransportRecord r = records[i];
-    Show(r, levels[r.source], shades, shown, shadeOf);
+    const uint32_t source = sources[i];
+    const uint8_t now = levels[source];
+    if (shown[source] == now) continue;
+    shown[source] = now;
+    const uint32_t firstShade = records[i].firstShade, endShade = records[i].endShade;
+    const uint8_t shade = WireShades::ForLevel(now != 0);
+    for (uint32_t k = firstShade; k < endShade; ++k) shadeOf[shades[k]] = shade;
   }
 }
 
@@ -273,11 +282,17 @@ bool ShadesDistinct(const CompiledTransport& compiled) {
   return true;
 }
 
+void CollectSources(CompiledTransport& compiled) {
+  compiled.sources.resize(compiled.records.size());
+  for (size_t i = 0; i < compiled.records.size(); ++i) compiled.sources[i] = compiled.records[i].source;
+}
+
 // After the records were made or changed: how the next steady passes run.
 void Arrange(CompiledTransport& compiled) {
   compiled.orderFree = ArrangeOrderFree(compiled);
   compiled.splittable =
       compiled.orderFree && PassThreads::Splits(compiled.records.size()) && ShadesDistinct(compiled);
+  CollectSources(compiled);
 }
 }  // namespace
 
@@ -357,6 +372,7 @@ struct TransportCompiler {
       Arrange(compiled);
     } else {
       compiled.splittable = PassThreads::Splits(compiled.records.size()) && ShadesDistinct(compiled);
+      CollectSources(compiled);
     }
   }
 
@@ -472,10 +488,11 @@ bool SendPinStateV2::RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
     uint8_t* shadeOf = WireShades::data();
     const uint32_t* shades = compiled.shades.data();
     const TransportRecord* records = compiled.records.data();
+    const uint32_t* sources = compiled.sources.data();
     const Feed* pairs = compiled.byDestination.data();
     auto gather = [=](size_t first, size_t end) { Gather(pairs, levels, first, end); };
     auto recolour = [=](size_t first, size_t end) {
-      RecolourChanged(records, shades, levels, shown, shadeOf, first, end);
+      RecolourChanged(sources, records, shades, levels, shown, shadeOf, first, end);
     };
     if (compiled.splittable) {
       PassThreads::ForChunks(compiled.byDestination.size(), gather);
