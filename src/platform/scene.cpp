@@ -41,9 +41,8 @@ const std::string* Scene::IndexInsert(Index& index, std::string_view key, Object
   Bucket* found = recent.key != nullptr && *recent.key == key ? recent.bucket : nullptr;
   const std::string* copy = recent.key;
   if (found == nullptr) {
-    auto bit = index.map.find(key);
-    const bool added = bit == index.map.end();
-    if (added) bit = index.map.try_emplace(std::string(key)).first;
+    // One lookup: most names are short enough that the key costs no allocation.
+    auto [bit, added] = index.map.try_emplace(std::string(key));
     found = &bit->second;
     if (!added && found->live == 0) --index.emptyBuckets;
     copy = &bit->first;
