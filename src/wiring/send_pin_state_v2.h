@@ -86,7 +86,7 @@ class SendPinStateV2 : public Behaviour {
   std::vector<uint32_t> moreFeeds_;  // the third live end on
   LineGeneratorV2* wires_ = nullptr;  // on this pin hole
   std::vector<WireEnd> ends_;
-  uint64_t padding_[3] = {};  // to 128 bytes with 64-bit pointers: see above
+  [[maybe_unused]] uint64_t padding_[3] = {};  // to 128 bytes with 64-bit pointers: see above
 };
 
 }  // namespace tvx
