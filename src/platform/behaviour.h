@@ -127,7 +127,6 @@ class Behaviour {
   Scene& scene() const;
   Runtime& runtime() const;
   TypeId typeId() const { return detail::g_classTypes[class_]; }
-  detail::ClassNumber classNumber() const { return class_; }
 
   // Delayed and repeating invocations by name, on scaled time, owned by this
   // behaviour's object (they end with it).

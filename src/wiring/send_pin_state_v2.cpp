@@ -174,13 +174,17 @@ struct CompiledTransport : CompiledPass<TransportRecord> {
 };
 
 namespace {
+// Paints the shades [first, end) of `shades` for the level `now`.
+inline void PaintShades(uint8_t now, uint32_t first, uint32_t end, const uint32_t* shades, uint8_t* shadeOf) {
+  const uint8_t shade = WireShades::ForLevel(now != 0);
+  for (uint32_t k = first; k < end; ++k) shadeOf[shades[k]] = shade;
+}
 // Shows a record's level `now` on its wires, unless they show it already. Each
 // record's shown level and shades are its own.
 inline void Show(const TransportRecord& r, uint8_t now, const uint32_t* shades, uint8_t* shown, uint8_t* shadeOf) {
   if (shown[r.source] == now) return;
   shown[r.source] = now;
-  const uint8_t shade = WireShades::ForLevel(now != 0);
-  for (uint32_t k = r.firstShade; k < r.endShade; ++k) shadeOf[shades[k]] = shade;
+  PaintShades(now, r.firstShade, r.endShade, shades, shadeOf);
 }
 
 // Records [first, end), in list order, for a pass whose records may read one
@@ -217,9 +221,7 @@ void RecolourChanged(const uint32_t* sources, const TransportRecord* records, co
     const uint8_t now = levels[source];
     if (shown[source] == now) continue;
     shown[source] = now;
-    const uint32_t firstShade = records[i].firstShade, endShade = records[i].endShade;
-    const uint8_t shade = WireShades::ForLevel(now != 0);
-    for (uint32_t k = firstShade; k < endShade; ++k) shadeOf[shades[k]] = shade;
+    PaintShades(now, records[i].firstShade, records[i].endShade, shades, shadeOf);  // Show, its check done
   }
 }
 
