@@ -37,7 +37,9 @@ inline std::string RingProject(int n) {
 
 class BenchWorkspace {
  public:
-  BenchWorkspace(const std::string& projectName, std::string text) : text_(std::move(text)) {
+  // The text goes to the file and is not kept: benchmarks that count the memory a
+  // loaded circuit holds would count the copy too.
+  BenchWorkspace(const std::string& projectName, const std::string& text) {
     char pattern[] = "/tmp/tronivex-bench-XXXXXX";
     dir_ = ::mkdtemp(pattern);
     files_ = MakeDiskFileSystem(dir_);
@@ -47,7 +49,7 @@ class BenchWorkspace {
     RegisterAppScenes(*runtime_, AppConfig{});
     files_->CreateDirectory(ProjectsDirectory(dir_));
     path_ = *ProjectFilePath(dir_, projectName);
-    files_->WriteText(path_, text_);
+    files_->WriteText(path_, text);
   }
   ~BenchWorkspace() {
     runtime_.reset();
@@ -64,7 +66,6 @@ class BenchWorkspace {
   // Tears the workspace down, so a timed load does not pay for the last one's end.
   void Unload() { runtime_->LoadSceneNow(kSplashScene); }
   bool Save() { return runtime_->scene().Find(kSaveProjectObjectName)->Get<SaveProject>()->Save(); }
-  const std::string& text() const { return text_; }
   const std::string& path() const { return path_; }
   Runtime& runtime() { return *runtime_; }
 
@@ -77,7 +78,7 @@ class BenchWorkspace {
   std::unique_ptr<FileSystem> files_;
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<Runtime> runtime_;
-  std::string text_, path_;
+  std::string path_;
 };
 
 }  // namespace tvx::bench
