@@ -17,16 +17,16 @@ std::vector<uint32_t>& FreeSlots() {
 }
 }  // namespace
 
-uint32_t AcquireObjectSlot(Object* object) {
+uint32_t AcquireObjectSlot(Object* object, uint32_t stamp) {
   auto& slots = ObjectSlots();
   auto& free = FreeSlots();
   if (!free.empty()) {
     uint32_t s = free.back();
     free.pop_back();
-    slots[s].object = object;
+    slots[s] = {object, stamp};
     return s;
   }
-  slots.push_back({object, 1});
+  slots.push_back({object, stamp});
   return static_cast<uint32_t>(slots.size() - 1);
 }
 
@@ -40,7 +40,6 @@ ClassNumber NumberClass(TypeId type) {
 void ReleaseObjectSlot(uint32_t slot) {
   auto& s = ObjectSlots()[slot];
   s.object = nullptr;
-  ++s.generation;
   FreeSlots().push_back(slot);
 }
 }  // namespace detail
@@ -48,7 +47,7 @@ void ReleaseObjectSlot(uint32_t slot) {
 ObjRef::ObjRef(const Object* object) {
   if (object) {
     slot_ = object->slot_;
-    generation_ = detail::ObjectSlots()[slot_].generation;
+    generation_ = object->Stamp();
   }
 }
 
@@ -73,9 +72,9 @@ uint64_t NextObjectId() {
 Object::Object(Scene* scene)
     : scene_(scene),
       id_(NextObjectId()),
+      slot_(detail::AcquireObjectSlot(this, Stamp())),
       name_(nullptr),
-      tag_(InternedTag({})),
-      slot_(detail::AcquireObjectSlot(this)) {}
+      tag_(InternedTag({})) {}
 
 Object::~Object() { detail::ReleaseObjectSlot(slot_); }
 

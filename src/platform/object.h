@@ -122,9 +122,24 @@ class Object {
   void RefreshActiveInHierarchy(bool parentActive);
   static const std::string* TagCopy(std::string tag);
 
-  // Ordered for size: a circuit holds about nine objects per component.
+  // The stamp of this object's handles (see ObjRef): the low half of its id.
+  uint32_t Stamp() const { return static_cast<uint32_t>(id_); }
+
+  // Ordered for size: a circuit holds about nine objects per component. The id
+  // and the slot sit together: a handle made from an object reads both.
   Scene* scene_;
   uint64_t id_;
+  uint32_t slot_;
+
+ public:
+  HitLayer hitLayer = HitLayer::None;
+
+ private:
+  bool activeSelf_ : 1 = true;
+  bool activeInHierarchy_ : 1 = true;
+  bool destroyPending_ : 1 = false;
+  bool doomed_ : 1 = false;  // collected for deletion at the end of this frame
+  bool tagPlaced_ : 1 = false;  // given a place in its tag's list (Scene::MoveInTagList)
   Object* parent_ = nullptr;
   uint64_t placedAt_ = 0;
   // The scene's name index keeps the one copy of each name its objects use (most
@@ -136,19 +151,11 @@ class Object {
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
   Vec3 localPosition_;
   Vec3 localScale_{1, 1, 1};
-  uint32_t slot_;
 
  public:
   Vec2 hitHalfSize{0.5f, 0.5f};
-  HitLayer hitLayer = HitLayer::None;
 
  private:
-  bool activeSelf_ : 1 = true;
-  bool activeInHierarchy_ : 1 = true;
-  bool destroyPending_ : 1 = false;
-  bool doomed_ : 1 = false;  // collected for deletion at the end of this frame
-  bool tagPlaced_ : 1 = false;  // given a place in its tag's list (Scene::MoveInTagList)
-
   friend class ObjRef;
 };
 

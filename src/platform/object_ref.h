@@ -11,9 +11,15 @@ namespace tvx {
 class Object;
 
 namespace detail {
+// A slot holds its live object and that object's stamp (the low half of its
+// creation number). A handle keeps the stamp it was made with, so a handle made
+// from an object reads only the object, not the table; a handle to an object that
+// has gone finds its slot empty, or holding another object with another stamp.
+// (Two objects in one slot share a stamp only when 2^32 objects were made
+// between them.)
 struct ObjectSlot {
   Object* object = nullptr;
-  uint32_t generation = 1;
+  uint32_t generation = 0;
 };
 // One table for the process: handles are resolved without knowing their scene.
 // The runtime is single-threaded (everything runs on the frame loop).
@@ -21,7 +27,7 @@ struct ObjectSlot {
 // it; read inline because every handle resolution goes through it.
 inline std::vector<ObjectSlot> g_objectSlots;
 inline std::vector<ObjectSlot>& ObjectSlots() { return g_objectSlots; }
-uint32_t AcquireObjectSlot(Object* object);
+uint32_t AcquireObjectSlot(Object* object, uint32_t stamp);
 void ReleaseObjectSlot(uint32_t slot);
 }  // namespace detail
 
