@@ -26,7 +26,7 @@ std::string CircuitText(const Scene& scene) {
     const ComponentName* type = component->Get<ComponentName>();
     const Vec3 p = component->WorldPosition();
     document.components.push_back(
-        {type != nullptr ? type->CompoName : std::string(), p.x, p.y, p.z, LabelOf(*component)});
+        {type != nullptr ? type->CompoName.str() : std::string(), p.x, p.y, p.z, LabelOf(*component)});
   }
   // A wire end outside the project's components keeps its own name.
   const auto sectionOf = [&](const Object* component) {

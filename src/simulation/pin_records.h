@@ -53,10 +53,11 @@ class ComponentOutputs : public Behaviour {
   std::vector<ObjRef> Outputs;
 };
 
-// On a component object: its catalogue type name, stored in project files.
+// On a component object: its catalogue type name, stored in project files. A
+// handful of names, each kept once for every component of its kind.
 class ComponentName : public Behaviour {
  public:
-  std::string CompoName;
+  SharedText CompoName;
 };
 
 // On a pin object: which side it faces and the clearances wire routing keeps.

@@ -94,7 +94,7 @@ class EditingTest : public ::testing::Test {
     for (Object* c : ws.project()->children()) {
       if (c->destroyPending()) continue;
       const ComponentName* type = c->Get<ComponentName>();
-      s << c->name() << ' ' << (type != nullptr ? type->CompoName : "?") << " '" << LabelOf(*c) << "'\n";
+      s << c->name() << ' ' << (type != nullptr ? type->CompoName.str() : "?") << " '" << LabelOf(*c) << "'\n";
       for (Object* pin : c->children()) {
         Object* hole = pin->FindChild("PinHole");
         if (hole == nullptr) continue;
