@@ -1,5 +1,7 @@
 #include "storage/save_project.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -26,6 +28,23 @@ SaveProject* WorkspaceSaver(Scene& scene) {
 namespace {
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The wire walks follow each wire to the pin and the component at its ends: a
+// chain of objects, each read only once the one before it is, and in a large
+// circuit each a cache miss. Walked a wire at a time, every miss waits for the
+// last. So the walks go a batch of wires at a time, and first take every wire of
+// the batch one link further at each step (parent and parent again, ending at the
+// component's name): within a step the reads do not wait on each other.
+constexpr size_t kWalkBatch = 16;
+using WalkBatch = std::array<const Object*, kWalkBatch>;
+
+void ReadUpToNames(WalkBatch& chain, size_t count) {
+  for (int step = 0; step < 2; ++step)
+    for (size_t k = 0; k < count; ++k)
+      if (chain[k] != nullptr) chain[k] = chain[k]->parent();
+  for (size_t k = 0; k < count; ++k)
+    if (chain[k] != nullptr) __builtin_prefetch(&chain[k]->name());
+}
 
 // Whether two documents make the same file.
 bool SameDocument(const ProjectDocument& a, const ProjectDocument& b) {
@@ -209,7 +228,13 @@ bool SaveProject::FindLine() {
   FROM.reserve(found.size());
   FROMCHILD.reserve(found.size());
   endNames_.resize(found.size());
+  WalkBatch ahead{};
   for (size_t j = 0; j < found.size(); ++j) {
+    if (j % kWalkBatch == 0) {
+      const size_t count = std::min(kWalkBatch, found.size() - j);
+      for (size_t k = 0; k < count; ++k) ahead[k] = found[j + k]->parent();
+      ReadUpToNames(ahead, count);
+    }
     Object* line = found[j];
     Object* pinHole = line->parent();
     Object* pin = pinHole != nullptr ? pinHole->parent() : nullptr;
@@ -229,7 +254,17 @@ bool SaveProject::FindTarget() {
   TARGET.reserve(Lines.size());
   TARGETCHILD.reserve(Lines.size());
   endNames_.resize(Lines.size());
+  WalkBatch ahead{};
   for (size_t j = 0; j < Lines.size(); ++j) {
+    if (j % kWalkBatch == 0) {
+      const size_t count = std::min(kWalkBatch, Lines.size() - j);
+      for (size_t k = 0; k < count; ++k) ahead[k] = Lines[j + k].get();
+      for (size_t k = 0; k < count; ++k) {
+        const Line* wire = ahead[k] != nullptr ? ahead[k]->Get<Line>() : nullptr;
+        ahead[k] = wire != nullptr ? wire->TargetPos.get() : nullptr;
+      }
+      ReadUpToNames(ahead, count);
+    }
     Object* line = Lines[j].get();
     const Line* wire = line != nullptr ? line->Get<Line>() : nullptr;
     Object* pinHole = wire != nullptr ? wire->TargetPos.get() : nullptr;
