@@ -330,7 +330,7 @@ bool RestoreCircuit(Scene& scene, const ComponentTemplates& templates, const Com
     // put back on the way included; the memo, half moved, is not to be trusted).
     if (changed) memo = CaptureMemo{};
     Object* project = scene.FindWithTag(kProjectTag);
-    const std::vector<Object*> all = project->children();
+    const std::vector<Object*> all(project->children().begin(), project->children().end());
     for (Object* c : all)
       if (!c->destroyPending()) c->Destroy();
     ProjectDocument records;

@@ -139,7 +139,7 @@ void OnlineExamples::CreateLoadingObj() { AddEntry(LoadingObj); }
 void OnlineExamples::ClearEntries() {
   Object* container = Container.get();
   if (container == nullptr) return;
-  const std::vector<Object*> entries = container->children();
+  const std::vector<Object*> entries(container->children().begin(), container->children().end());
   for (Object* entry : entries) {
     entry->SetParent(nullptr, /*worldPositionStays=*/false);
     entry->Destroy();

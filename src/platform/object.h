@@ -14,6 +14,7 @@
 #include "platform/behaviour.h"
 #include "platform/math.h"
 #include "platform/object_ref.h"
+#include "platform/small_list.h"
 
 namespace tvx {
 
@@ -40,7 +41,7 @@ class Object {
   void SetTag(std::string tag);
 
   Object* parent() const { return parent_; }
-  const std::vector<Object*>& children() const { return children_; }
+  const SmallList<Object*>& children() const { return children_; }
   size_t childCount() const { return children_.size(); }
   Object* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
   // First direct child with this name, or null.
@@ -96,7 +97,7 @@ class Object {
       if (b->class_ == number) return static_cast<T*>(b.get());
     return nullptr;
   }
-  const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+  const SmallList<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
   // Room for this many behaviours and children, for builders that know the count
   // (a pin hole has seven or eight): saves the step-wise growth of the lists.
   void ReserveBehaviours(size_t n) { behaviours_.reserve(n); }
@@ -147,8 +148,8 @@ class Object {
   const std::string* name_;
   // Tags are a handful of constant words: each object points at its one copy.
   const std::string* tag_;
-  std::vector<Object*> children_;
-  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  SmallList<Object*> children_;
+  SmallList<std::unique_ptr<Behaviour>> behaviours_;
   Vec3 localPosition_;
   Vec3 localScale_{1, 1, 1};
 

@@ -17,7 +17,7 @@ Scene::Scene(Runtime& runtime, int index, std::string name)
 Scene::~Scene() {
   // Unloading: every object's OnDestroy, then every object goes.
   tearingDown_ = true;
-  std::vector<Object*> roots = roots_;
+  const std::vector<Object*> roots(roots_.begin(), roots_.end());
   for (Object* r : roots) CallOnDestroy(r);
   for (Object* r : roots) DeleteSubtree(r);
   // Its objects went without a note each: no reader may follow an address listed before.
@@ -293,8 +293,8 @@ void Scene::FlushDestroyed() {
     const auto gone = [](const Object* c) { return c->doomed_; };
     std::sort(parents.begin(), parents.end());
     parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
-    for (Object* p : parents) std::erase_if(p->children_, gone);
-    if (fromRoots) std::erase_if(roots_, gone);
+    for (Object* p : parents) p->children_.EraseIf(gone);
+    if (fromRoots) roots_.EraseIf(gone);
     for (Object* o : leaving) o->parent_ = nullptr;
   }
   namedDestroys_.clear();

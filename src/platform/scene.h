@@ -12,6 +12,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/object_ref.h"
+#include "platform/small_list.h"
 #include "platform/string_hash.h"
 #include "platform/watched.h"
 
@@ -67,7 +68,7 @@ class Scene {
   // index's step-wise rehashing.
   void ReserveNames(size_t distinct) { names_.map.reserve(names_.map.size() + distinct); }
 
-  const std::vector<Object*>& roots() const { return roots_; }
+  const SmallList<Object*>& roots() const { return roots_; }
   size_t objectCount() const { return objectCount_; }
 
   // The camera the world is seen through: the object tagged "MainCamera".
@@ -190,7 +191,7 @@ class Scene {
   Runtime& runtime_;
   int index_;
   std::string name_;
-  std::vector<Object*> roots_;
+  SmallList<Object*> roots_;
   size_t objectCount_ = 0;
   Index names_;
   Index tags_;

@@ -9,7 +9,7 @@
 namespace tvx {
 
 void NumberComponents(Object& project) {
-  const std::vector<Object*>& children = project.children();
+  const SmallList<Object*>& children = project.children();
   for (size_t k = 0; k < children.size(); ++k) {
     std::string name = std::to_string(k);
     if (children[k]->name() != name) children[k]->SetName(std::move(name));

@@ -1,0 +1,118 @@
+#pragma once
+// An ordered list that keeps its first element in place and more on the heap. A
+// circuit holds about nine objects per component, and many of their lists hold
+// one element (a pin holds its pin hole and one behaviour): a vector would give
+// each of those a heap block of its own, and take 24 bytes where this takes 16.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace tvx {
+
+template <class T>
+class SmallList {
+  static_assert(sizeof(T) <= sizeof(void*) && alignof(T) <= alignof(void*), "one element fits in the pointer's place");
+  static_assert(std::is_nothrow_move_constructible_v<T>);
+
+ public:
+  using value_type = T;
+  using iterator = T*;
+  using const_iterator = const T*;
+  using reverse_iterator = std::reverse_iterator<T*>;
+  using const_reverse_iterator = std::reverse_iterator<const T*>;
+
+  SmallList() noexcept {}
+  SmallList(const SmallList&) = delete;
+  SmallList& operator=(const SmallList&) = delete;
+  ~SmallList() {
+    clear();
+    if (OnHeap()) ::operator delete(heap_);
+  }
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  size_t capacity() const { return capacity_; }
+
+  T* data() { return OnHeap() ? heap_ : reinterpret_cast<T*>(place_); }
+  const T* data() const { return OnHeap() ? heap_ : reinterpret_cast<const T*>(place_); }
+  iterator begin() { return data(); }
+  iterator end() { return data() + size_; }
+  const_iterator begin() const { return data(); }
+  const_iterator end() const { return data() + size_; }
+  reverse_iterator rbegin() { return reverse_iterator(end()); }
+  reverse_iterator rend() { return reverse_iterator(begin()); }
+  const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+  const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+
+  T& operator[](size_t i) { return data()[i]; }
+  const T& operator[](size_t i) const { return data()[i]; }
+  T& front() { return data()[0]; }
+  const T& front() const { return data()[0]; }
+  T& back() { return data()[size_ - 1]; }
+  const T& back() const { return data()[size_ - 1]; }
+
+  void reserve(size_t n) {
+    if (n > capacity_) Grow(n);
+  }
+  void push_back(T value) {
+    if (size_ == capacity_) Grow(capacity_ * 2);
+    new (data() + size_) T(std::move(value));
+    ++size_;
+  }
+  // Puts `value` before `at` (end() appends).
+  iterator insert(const_iterator at, T value) {
+    const size_t index = static_cast<size_t>(at - begin());
+    push_back(std::move(value));
+    T* first = data();
+    std::rotate(first + index, first + size_ - 1, first + size_);
+    return first + index;
+  }
+  iterator erase(const_iterator at) {
+    const size_t index = static_cast<size_t>(at - begin());
+    T* first = data();
+    std::move(first + index + 1, first + size_, first + index);
+    first[--size_].~T();
+    return first + index;
+  }
+  // Removes every element `drop` picks, keeping the order of the rest.
+  template <class Pred>
+  void EraseIf(Pred drop) {
+    T* first = data();
+    T* kept = std::remove_if(first, first + size_, drop);
+    for (T* p = kept; p != first + size_; ++p) p->~T();
+    size_ = static_cast<uint32_t>(kept - first);
+  }
+  void clear() {
+    T* first = data();
+    for (uint32_t i = 0; i < size_; ++i) first[i].~T();
+    size_ = 0;
+  }
+
+ private:
+  bool OnHeap() const { return capacity_ > 1; }
+  void Grow(size_t n) {
+    T* fresh = static_cast<T*>(::operator new(n * sizeof(T)));
+    T* old = data();
+    for (uint32_t i = 0; i < size_; ++i) {
+      new (fresh + i) T(std::move(old[i]));
+      old[i].~T();
+    }
+    if (OnHeap()) ::operator delete(heap_);
+    heap_ = fresh;
+    capacity_ = static_cast<uint32_t>(n);
+  }
+
+  // With room for one, the element lives here; with more, here is the heap block.
+  union {
+    T* heap_;
+    alignas(T) unsigned char place_[sizeof(T)];
+  };
+  uint32_t size_ = 0;
+  uint32_t capacity_ = 1;
+};
+
+}  // namespace tvx
