@@ -54,7 +54,7 @@ const std::string* Scene::IndexInsert(Index& index, std::string_view key, Object
   auto& items = b.items;
   const uint64_t at = IndexKey(o);
   if (items.empty() || items.back().first < at) {
-    items.emplace_back(at, o);
+    items.push_back({at, o});
   } else {
     auto it = std::lower_bound(items.begin(), items.end(), at,
                                [](const auto& e, uint64_t k) { return e.first < k; });
@@ -82,8 +82,7 @@ void Scene::IndexRemove(Index& index, const std::string& key, Object* o) {
   }
   // Removed entries are dropped once they outnumber the live ones.
   if (items.size() > 16 && items.size() - b.live > b.live)
-    items.erase(std::remove_if(items.begin(), items.end(), [](const auto& e) { return e.second == nullptr; }),
-                items.end());
+    items.EraseIf([](const auto& e) { return e.second == nullptr; });
 }
 
 void Scene::SweepEmptyBuckets(Index& index) {

@@ -122,7 +122,7 @@ class Scene {
   struct Bucket {
     // Sorted by key: an object's IndexKey (creation order), or a key between
     // two neighbours' given by MoveInTagList. Null = removed.
-    std::vector<std::pair<uint64_t, Object*>> items;
+    SmallList<std::pair<uint64_t, Object*>> items;
     size_t live = 0;
   };
   struct Hash {
@@ -167,7 +167,7 @@ class Scene {
   };
   // Creation numbers spaced out, so that a list can take a place between two.
   static uint64_t IndexKey(const Object* o);
-  using Items = std::vector<std::pair<uint64_t, Object*>>;
+  using Items = SmallList<std::pair<uint64_t, Object*>>;
   static Items::iterator IndexEntry(Items& items, const Object* o);
   // Indexes `o` under `key` and returns the index's copy of the key, which stays
   // put while any object is indexed under it.

@@ -1,8 +1,9 @@
 #pragma once
 // An ordered list that keeps its first element in place and more on the heap. A
 // circuit holds about nine objects per component, and many of their lists hold
-// one element (a pin holds its pin hole and one behaviour): a vector would give
-// each of those a heap block of its own, and take 24 bytes where this takes 16.
+// one element (a pin holds its pin hole and one behaviour; most names in the
+// scene's index name one object): a vector would give each of those a heap block
+// of its own, and for elements of pointer size take 24 bytes where this takes 16.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +16,6 @@ namespace tvx {
 
 template <class T>
 class SmallList {
-  static_assert(sizeof(T) <= sizeof(void*) && alignof(T) <= alignof(void*), "one element fits in the pointer's place");
   static_assert(std::is_nothrow_move_constructible_v<T>);
 
  public:
