@@ -47,7 +47,7 @@ void ReleaseObjectSlot(uint32_t slot) {
 ObjRef::ObjRef(const Object* object) {
   if (object) {
     slot_ = object->slot_;
-    generation_ = object->Stamp();
+    stamp_ = object->Stamp();
   }
 }
 

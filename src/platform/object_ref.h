@@ -19,7 +19,7 @@ namespace detail {
 // between them.)
 struct ObjectSlot {
   Object* object = nullptr;
-  uint32_t generation = 0;
+  uint32_t stamp = 0;
 };
 // One table for the process: handles are resolved without knowing their scene.
 // The runtime is single-threaded (everything runs on the frame loop).
@@ -40,7 +40,7 @@ class ObjRef {
   Object* get() const {
     if (slot_ == kNoSlot) return nullptr;
     const detail::ObjectSlot& s = detail::ObjectSlots()[slot_];
-    return s.generation == generation_ ? s.object : nullptr;
+    return s.stamp == stamp_ ? s.object : nullptr;
   }
   Object* operator->() const { return get(); }
   Object& operator*() const { return *get(); }
@@ -50,7 +50,7 @@ class ObjRef {
   // Identity, not liveness: two handles to the same object compare equal, and a
   // handle to a deleted object still equals another handle to that object.
   friend bool operator==(const ObjRef& a, const ObjRef& b) {
-    return a.slot_ == b.slot_ && a.generation_ == b.generation_;
+    return a.slot_ == b.slot_ && a.stamp_ == b.stamp_;
   }
   friend bool operator==(const ObjRef& a, const Object* b) { return a.get() == b; }
   friend bool operator==(const ObjRef& a, Object* b) { return a.get() == b; }
@@ -60,7 +60,7 @@ class ObjRef {
  private:
   static constexpr uint32_t kNoSlot = 0xffffffffu;
   uint32_t slot_ = kNoSlot;
-  uint32_t generation_ = 0;
+  uint32_t stamp_ = 0;
 };
 
 }  // namespace tvx
