@@ -4,6 +4,15 @@
 #include <cstdlib>
 #include <vector>
 
+// Where the system lets a process map memory itself, chunks come from regions it
+// maps (see ChunkSource); elsewhere (the web build) from the heap.
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#define TRONIVEX_MAPPED_CHUNKS 1
+#else
+#define TRONIVEX_MAPPED_CHUNKS 0
+#endif
+
 namespace tvx::detail {
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -20,6 +29,51 @@ namespace tvx::detail {
 namespace {
 constexpr size_t kChunkBytes = 64 * 1024;
 constexpr size_t kChunkHeader = 64;  // holds the owning pool; blocks start after it
+
+// Chunks must start on a multiple of their size. Taken from the heap one at a
+// time (aligned_alloc), each leaves a gap of up to a chunk before it, which the
+// heap fills with other blocks: in a large circuit that cost about 0.44 KB per
+// component, and put the pools' chunks between the big arrays the frame's passes
+// sweep, so their placement, and the passes' speed, moved with unrelated changes.
+// So each pool cuts its chunks from regions of its own, mapped from the system
+// and aligned once. Pages count only once touched, so a small pool's region
+// costs address space, not memory. Huge pages are declined: a region would then
+// hold 2 MB at its first touch.
+class ChunkSource {
+ public:
+  char* Next() {
+#if TRONIVEX_MAPPED_CHUNKS
+    if (next_ == end_ && !MapRegion()) return nullptr;
+    char* chunk = next_;
+    next_ += kChunkBytes;
+    return chunk;
+#else
+    return static_cast<char*>(std::aligned_alloc(kChunkBytes, kChunkBytes));
+#endif
+  }
+
+ private:
+#if TRONIVEX_MAPPED_CHUNKS
+  static constexpr size_t kRegionBytes = 32 * kChunkBytes;
+  bool MapRegion() {
+    // One chunk more than needed, so an aligned region fits; the ends are unmapped.
+    const size_t mapped = kRegionBytes + kChunkBytes;
+    void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return false;
+    auto* base = static_cast<char*>(p);
+    const uintptr_t at = reinterpret_cast<uintptr_t>(base);
+    char* region = base + ((kChunkBytes - at % kChunkBytes) % kChunkBytes);
+    if (region > base) munmap(base, static_cast<size_t>(region - base));
+    if (char* tail = region + kRegionBytes; tail < base + mapped) munmap(tail, static_cast<size_t>(base + mapped - tail));
+    madvise(region, kRegionBytes, MADV_NOHUGEPAGE);
+    next_ = region;
+    end_ = region + kRegionBytes;
+    return true;
+  }
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+#endif
+};
 }  // namespace
 
 // Blocks come from the newest chunk's unused rest, or from the freed blocks. When
@@ -54,7 +108,7 @@ class BlockPool {
  private:
   void NextChunk() {
     if (used_ == chunks_.size()) {
-      auto* chunk = static_cast<char*>(std::aligned_alloc(kChunkBytes, kChunkBytes));
+      char* chunk = source_.Next();
       if (chunk == nullptr) throw std::bad_alloc();
       *reinterpret_cast<BlockPool**>(chunk) = this;
       chunks_.push_back(chunk);
@@ -75,6 +129,7 @@ class BlockPool {
   char* end_ = nullptr;
   std::vector<char*> chunks_;  // every chunk this pool has, in the order they are used
   size_t used_ = 0;            // chunks_[0, used_) have been handed out since the last restart
+  ChunkSource source_;
 };
 
 BlockPool* MakeBlockPool(size_t size, size_t align) {

@@ -55,5 +55,35 @@ TEST(BlockPool, WhileBlocksLiveFreedOnesAreReusedAndLiveOnesNever) {
   for (void* b : live) PoolFree(b, kBlock);
 }
 
+// Chunks are cut from larger regions, and a freed block finds its pool through
+// the chunk it lies in. Two pools growing side by side over several regions each:
+// every block goes back to the pool that gave it, so emptying one pool restarts it
+// and leaves the other's blocks alone.
+TEST(BlockPool, PoolsGrowingTogetherOverManyChunksKeepTheirOwnBlocks) {
+  BlockPool* a = FreshPool();
+  BlockPool* b = MakeBlockPool(2 * kBlock, 16);
+  if (a == nullptr || b == nullptr) GTEST_SKIP() << "pooling is off in this build (sanitizer)";
+  // About 5 MB each: more than two regions of chunks per pool, made in turn.
+  constexpr size_t kCount = 100000;
+  std::vector<void*> fromA, fromB;
+  for (size_t i = 0; i < kCount; ++i) {
+    fromA.push_back(PoolAllocate(a, kBlock));
+    fromB.push_back(PoolAllocate(b, 2 * kBlock));
+  }
+  std::set<void*> all(fromA.begin(), fromA.end());
+  all.insert(fromB.begin(), fromB.end());
+  ASSERT_EQ(all.size(), 2 * kCount) << "a block was handed out twice";
+  for (void* p : fromA) PoolFree(p, kBlock);
+  // Had a block been credited to b, a would not have emptied and restarted.
+  EXPECT_EQ(Take(a, kCount), fromA);
+  const std::set<void*> liveB(fromB.begin(), fromB.end());
+  for (void* p : Take(b, 1000)) {
+    EXPECT_EQ(liveB.count(p), 0u) << "a live block of b was handed out again";
+    PoolFree(p, 2 * kBlock);
+  }
+  for (void* p : fromA) PoolFree(p, kBlock);
+  for (void* p : fromB) PoolFree(p, 2 * kBlock);
+}
+
 }  // namespace
 }  // namespace tvx::detail
