@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/pool.h"
+
 namespace tvx {
 
 template <class T>
@@ -30,7 +32,7 @@ class SmallList {
   SmallList& operator=(const SmallList&) = delete;
   ~SmallList() {
     clear();
-    if (OnHeap()) ::operator delete(heap_);
+    if (OnHeap()) Release(heap_, capacity_);
   }
 
   size_t size() const { return size_; }
@@ -94,14 +96,15 @@ class SmallList {
 
  private:
   bool OnHeap() const { return capacity_ > 1; }
+  static void Release(T* block, size_t capacity) { detail::PoolFree(block, capacity * sizeof(T)); }
   void Grow(size_t n) {
-    T* fresh = static_cast<T*>(::operator new(n * sizeof(T)));
+    T* fresh = static_cast<T*>(detail::SizePoolAllocate(n * sizeof(T)));
     T* old = data();
     for (uint32_t i = 0; i < size_; ++i) {
       new (fresh + i) T(std::move(old[i]));
       old[i].~T();
     }
-    if (OnHeap()) ::operator delete(heap_);
+    if (OnHeap()) Release(heap_, capacity_);
     heap_ = fresh;
     capacity_ = static_cast<uint32_t>(n);
   }
