@@ -52,6 +52,17 @@ const std::string* Scene::IndexInsert(Index& index, std::string_view key, Object
   }
   Bucket& b = *found;
   auto& items = b.items;
+  if (b.live == 0) b.listed = true;  // an empty bucket's list is whole
+  if (b.listed && b.live > 0 && !b.lookedUp && !index.listsShared) {
+    // A second object takes a name nobody has looked up: the list goes.
+    items.clear();
+    items.shrink_to_fit();
+    b.listed = false;
+  }
+  if (!b.listed) {
+    ++b.live;
+    return copy;
+  }
   const uint64_t at = IndexKey(o);
   if (items.empty() || items.back().first < at) {
     items.push_back({at, o});
@@ -72,6 +83,13 @@ void Scene::IndexRemove(Index& index, const std::string& key, Object* o) {
   if (bit == index.map.end()) return;
   Bucket& b = bit->second;
   auto& items = b.items;
+  if (!b.listed) {
+    if (--b.live == 0) {
+      b.listed = true;
+      ++index.emptyBuckets;
+    }
+    return;
+  }
   auto it = IndexEntry(items, o);
   if (it == items.end() || it->second == nullptr) return;
   it->second = nullptr;
@@ -120,35 +138,67 @@ bool Scene::MoveInTagList(Object* o, const Object* before) {
   return true;
 }
 
-Object* Scene::IndexFirst(const Index& index, std::string_view key) {
-  auto bit = index.find(key);
-  if (bit == index.end()) return nullptr;
-  for (const auto& e : bit->second.items)
+Object* Scene::IndexFirst(const Bucket* bucket) {
+  if (bucket == nullptr) return nullptr;
+  for (const auto& e : bucket->items)
     if (e.second) return e.second;
   return nullptr;
 }
 
-void Scene::IndexAll(const Index& index, std::string_view key, std::vector<Object*>& out) {
-  auto bit = index.find(key);
-  if (bit == index.end()) return;
-  out.reserve(out.size() + bit->second.live);
-  for (const auto& e : bit->second.items)
+void Scene::IndexAll(const Bucket* bucket, std::vector<Object*>& out) {
+  if (bucket == nullptr) return;
+  out.reserve(out.size() + bucket->live);
+  for (const auto& e : bucket->items)
     if (e.second) out.push_back(e.second);
 }
 
-Object* Scene::Find(std::string_view name) const { return IndexFirst(names_, name); }
+const Scene::Bucket* Scene::ListedBucket(Index& index, std::string_view key) const {
+  auto bit = index.map.find(key);
+  if (bit == index.map.end()) return nullptr;
+  Bucket& b = bit->second;
+  b.lookedUp = true;
+  if (!b.listed) ListFromScene(&bit->first, b);
+  return &b;
+}
+
+// Every object of the scene under `key` (objects point at the index's copy of
+// their name), in creation order. Objects collected for deletion have left the
+// index already and are left out.
+void Scene::ListFromScene(const std::string* key, Bucket& bucket) const {
+  std::vector<std::pair<uint64_t, Object*>> found;
+  found.reserve(bucket.live);
+  std::vector<Object*> stack(roots_.begin(), roots_.end());
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    if (o->doomed_) continue;
+    if (o->name_ == key) found.push_back({IndexKey(o), o});
+    for (Object* c : o->children_) stack.push_back(c);
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  bucket.items.clear();
+  bucket.items.reserve(found.size());
+  for (const auto& e : found) bucket.items.push_back(e);
+  bucket.listed = true;
+}
+
+Object* Scene::Find(std::string_view name) const { return IndexFirst(ListedBucket(names_, name)); }
 
 std::vector<Object*> Scene::FindAllByName(std::string_view name) const {
   std::vector<Object*> out;
-  IndexAll(names_, name, out);
+  IndexAll(ListedBucket(names_, name), out);
   return out;
 }
 
-Object* Scene::FindWithTag(std::string_view tag) const { return IndexFirst(tags_, tag); }
+Object* Scene::FindWithTag(std::string_view tag) const {
+  auto bit = tags_.find(tag);
+  return IndexFirst(bit == tags_.end() ? nullptr : &bit->second);
+}
 
 std::vector<Object*> Scene::FindAllWithTag(std::string_view tag) const {
   std::vector<Object*> out;
-  IndexAll(tags_, tag, out);
+  auto bit = tags_.find(tag);
+  IndexAll(bit == tags_.end() ? nullptr : &bit->second, out);
   return out;
 }
 
@@ -167,9 +217,9 @@ Object* Scene::FindPath(std::string_view path) const {
     if (slash == std::string_view::npos) break;
     start = slash + 1;
   }
-  auto bit = names_.find(parts[0]);
-  if (bit == names_.end()) return nullptr;
-  for (const auto& e : bit->second.items) {
+  const Bucket* bucket = ListedBucket(names_, parts[0]);
+  if (bucket == nullptr) return nullptr;
+  for (const auto& e : bucket->items) {
     Object* o = e.second;
     for (size_t i = 1; o && i < parts.size(); ++i) o = o->FindChild(parts[i]);
     if (o) return o;

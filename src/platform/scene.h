@@ -121,9 +121,12 @@ class Scene {
   friend class Object;
   struct Bucket {
     // Sorted by key: an object's IndexKey (creation order), or a key between
-    // two neighbours' given by MoveInTagList. Null = removed.
+    // two neighbours' given by MoveInTagList. Null = removed. Empty while
+    // !listed (see Index::listsShared).
     SmallList<std::pair<uint64_t, Object*>> items;
-    size_t live = 0;
+    uint32_t live = 0;
+    bool listed = true;     // items holds every object indexed here
+    bool lookedUp = false;  // a lookup has asked for this key: stays listed
   };
   struct Hash {
     using is_transparent = void;
@@ -147,8 +150,15 @@ class Scene {
   // bucket per round trip would cost a map node and a vector each time. Empty
   // buckets are swept once they outnumber the used ones.
   struct Index {
+    explicit Index(bool shared) : listsShared(shared) {}
     std::unordered_map<std::string, Bucket, Hash, std::equal_to<>> map;
     size_t emptyBuckets = 0;
+    // Tags are few and their lists are read whole (every wire, in file order).
+    // Most names that several objects share ("PinHole", the pin names, "Line0")
+    // are never looked up, yet their lists would hold an entry per pin or wire:
+    // without listsShared, a key's list is kept while it names one object or has
+    // been looked up, and otherwise made from the scene on the first lookup.
+    const bool listsShared;
     // The buckets last inserted into, by a slot a key picks without hashing it: a
     // component's objects repeat a few names ("PinHole", its pin names) and find
     // their bucket here instead of through the map. Map nodes stay put on rehash;
@@ -176,8 +186,11 @@ class Scene {
   // Drops the buckets no object is indexed under once they outnumber the others.
   // Not while destroyed objects wait to be freed: they still point at their names.
   void SweepEmptyBuckets(Index& index);
-  static Object* IndexFirst(const Index& index, std::string_view key);
-  static void IndexAll(const Index& index, std::string_view key, std::vector<Object*>& out);
+  static Object* IndexFirst(const Bucket* bucket);
+  static void IndexAll(const Bucket* bucket, std::vector<Object*>& out);
+  // The bucket of `key` with its list made, or null.
+  const Bucket* ListedBucket(Index& index, std::string_view key) const;
+  void ListFromScene(const std::string* key, Bucket& bucket) const;
 
   void OnBehaviourAdded(Behaviour* b, detail::UpdateRunner updates);
   void Rename(Object* o, std::string name);
@@ -193,8 +206,9 @@ class Scene {
   std::string name_;
   SmallList<Object*> roots_;
   size_t objectCount_ = 0;
-  Index names_;
-  Index tags_;
+  // Lookups make the lists of shared names when first asked (ListedBucket).
+  mutable Index names_{false};
+  Index tags_{true};
 
   // Update runs class by class (the order among objects is not part of the
   // contract): each class's behaviours in creation order, classes in the order

@@ -1,6 +1,7 @@
 // The scene runtime's timing and lookup rules, as tables of frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -451,6 +452,79 @@ TEST_F(RuntimeTest, NameIndexTellsNumberedNamesApartAndOutlivesItsSweep) {
     EXPECT_EQ(kept[i]->name(), "Renamed" + std::to_string(i));
     EXPECT_EQ(s.Find("Renamed" + std::to_string(i)), kept[i]);
     EXPECT_EQ(s.Find("Kept" + std::to_string(i)), nullptr);
+  }
+}
+
+// The index keeps no list for a name several objects share until a lookup asks
+// for it, then makes it from the scene and keeps it. Random scripts of creations,
+// renames, reparentings and destructions, with lookups at random moments (so
+// names go back and forth between kept and unkept), must find what a walk over
+// the whole scene finds: the earliest created object of a name first.
+TEST_F(RuntimeTest, NameLookupsMatchAWalkOverTheSceneWhateverTheOrderOfEditsAndLookups) {
+  Boot([](Scene&) {});
+  Scene& s = runtime.scene();
+  const std::vector<std::string> names = {"PinHole", "A", "B", "Line0", "7", "Solo"};
+  const auto walk = [&s](std::string_view name) {
+    std::vector<Object*> found, stack(s.roots().begin(), s.roots().end());
+    while (!stack.empty()) {
+      Object* o = stack.back();
+      stack.pop_back();
+      if (o->name() == name) found.push_back(o);
+      for (Object* c : o->children()) stack.push_back(c);
+    }
+    std::sort(found.begin(), found.end(), [](Object* a, Object* b) { return a->id() < b->id(); });
+    return found;
+  };
+  uint32_t seed = 12345;
+  const auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  for (int script = 0; script < 40; ++script) {
+    std::vector<ObjRef> made;
+    const auto pick = [&]() -> Object* {
+      for (int tries = 0; tries < 4 && !made.empty(); ++tries)
+        if (Object* o = made[next(static_cast<uint32_t>(made.size()))].get(); o != nullptr && !o->destroyPending())
+          return o;
+      return nullptr;
+    };
+    for (int step = 0; step < 300; ++step) {
+      const std::string& name = names[next(static_cast<uint32_t>(names.size()))];
+      switch (next(8)) {
+        case 0: case 1: case 2:
+          made.push_back(s.CreateObject(name, next(2) == 0 ? nullptr : pick()));
+          break;
+        case 3:
+          if (Object* o = pick()) o->SetName(name);
+          break;
+        case 4:
+          if (Object* o = pick(); o != nullptr && next(3) == 0) o->Destroy();
+          if (next(4) == 0) Steps(1);
+          break;
+        case 5: {
+          Object* o = pick();
+          Object* under = pick();
+          bool cycle = false;
+          for (Object* p = under; p != nullptr; p = p->parent()) cycle |= p == o;
+          if (o != nullptr && !cycle) o->SetParent(under, false);
+          break;
+        }
+        default: {
+          const std::vector<Object*> expected = walk(name);
+          ASSERT_EQ(s.FindAllByName(name), expected) << "script " << script << " step " << step << " " << name;
+          ASSERT_EQ(s.Find(name), expected.empty() ? nullptr : expected.front()) << name;
+          // A path through a parent: the first object of the name with such a child.
+          Object* viaPath = nullptr;
+          for (Object* o : expected)
+            if (Object* c = o->FindChild("A"); c != nullptr && viaPath == nullptr) viaPath = c;
+          ASSERT_EQ(s.FindPath(name + "/A"), viaPath) << name;
+        }
+      }
+    }
+    for (const ObjRef& r : made)
+      if (Object* o = r.get(); o != nullptr && o->parent() == nullptr) o->Destroy();
+    Steps(1);
+    for (const std::string& n : names) ASSERT_EQ(s.Find(n), nullptr) << n;
   }
 }
 
