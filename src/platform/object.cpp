@@ -70,22 +70,23 @@ uint64_t NextObjectId() {
 }  // namespace
 
 Object::Object(Scene* scene)
-    : scene_(scene),
-      id_(NextObjectId()),
+    : id_(NextObjectId()),
       slot_(detail::AcquireObjectSlot(this, Stamp())),
       name_(nullptr),
-      tag_(InternedTag({})) {}
+      tag_(InternedTag({})) {
+  sceneNumber_ = scene->number_;
+}
 
 Object::~Object() { detail::ReleaseObjectSlot(slot_); }
 
 void Object::SetName(std::string name) {
-  if (name != *name_) scene_->Rename(this, std::move(name));
+  if (name != *name_) scene().Rename(this, std::move(name));
 }
 
 const std::string* Object::TagCopy(std::string tag) { return InternedTag(std::move(tag)); }
 
 void Object::SetTag(std::string tag) {
-  if (tag != *tag_) scene_->Retag(this, std::move(tag));
+  if (tag != *tag_) scene().Retag(this, std::move(tag));
 }
 
 Object* Object::FindChild(std::string_view name) const {
@@ -95,14 +96,14 @@ Object* Object::FindChild(std::string_view name) const {
 }
 
 int Object::SiblingIndex() const {
-  const auto& list = parent_ ? parent_->children_ : scene_->roots();
+  const auto& list = parent_ ? parent_->children_ : scene().roots();
   auto it = std::find(list.begin(), list.end(), this);
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
 bool Object::MoveBefore(const Object* sibling) {
   if (sibling == nullptr || sibling == this || sibling->parent_ != parent_) return false;
-  auto& list = parent_ ? parent_->children_ : scene_->roots_;
+  auto& list = parent_ ? parent_->children_ : scene().roots_;
   // The object moved is usually the one just made, at the end.
   const auto self = std::find(list.rbegin(), list.rend(), this);
   if (self == list.rend()) return false;
@@ -115,12 +116,12 @@ bool Object::MoveBefore(const Object* sibling) {
 void Object::SetParent(Object* parent, bool worldPositionStays) {
   assert(parent != this);
   Vec3 world = worldPositionStays ? WorldPosition() : Vec3{};
-  scene_->DetachFromParent(this);
+  scene().DetachFromParent(this);
   parent_ = parent;
   if (parent)
     parent->children_.push_back(this);
   else
-    scene_->roots_.push_back(this);
+    scene().roots_.push_back(this);
   NotePlaced();
   if (worldPositionStays) SetWorldPosition(world);
   RefreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
@@ -205,7 +206,7 @@ void Object::SetHitBox(HitLayer layer, Vec2 halfSize) {
   bool wasHittable = hitLayer != HitLayer::None;
   hitLayer = layer;
   hitHalfSize = halfSize;
-  if (!wasHittable && layer != HitLayer::None) scene_->RegisterHittable(this);
+  if (!wasHittable && layer != HitLayer::None) scene().RegisterHittable(this);
 }
 
 void Object::NotePlaced() {
@@ -221,7 +222,7 @@ void Object::AddBehaviour(std::unique_ptr<Behaviour> b, detail::ClassNumber type
   b->active_ = activeInHierarchy_;
   Behaviour* raw = b.get();
   behaviours_.push_back(std::move(b));
-  scene_->OnBehaviourAdded(raw, updates);
+  scene().OnBehaviourAdded(raw, updates);
 }
 
 int Object::SendMessage(std::string_view name) {
@@ -232,7 +233,7 @@ int Object::SendMessage(std::string_view name) {
   return received;
 }
 
-void Object::Destroy() { scene_->Destroy(this); }
+void Object::Destroy() { scene().Destroy(this); }
 
 // ---- Behaviour helpers that need the runtime ----
 

@@ -20,6 +20,14 @@ namespace tvx {
 
 class Scene;
 
+namespace detail {
+// Every live scene has a number, and its objects keep the number instead of a
+// pointer: two bytes that sit in padding, not eight (a circuit holds about nine
+// objects per component). Number 0 is never given.
+constexpr size_t kMaxScenes = 1024;
+inline Scene* g_sceneByNumber[kMaxScenes] = {};
+}  // namespace detail
+
 // What a press can hit: UI is tested before the world, pins before bodies.
 enum class HitLayer : uint8_t { None = 0, Body = 1, Pin = 2 };
 
@@ -32,7 +40,7 @@ class Object {
   static void* operator new(std::size_t size) { return detail::PoolAllocate(detail::PoolOf<Object>(), size); }
   static void operator delete(void* p, std::size_t size) { detail::PoolFree(p, size); }
 
-  Scene& scene() const { return *scene_; }
+  Scene& scene() const { return *detail::g_sceneByNumber[sceneNumber_]; }
   uint64_t id() const { return id_; }  // creation sequence, unique per process
 
   const std::string& name() const { return *name_; }
@@ -128,7 +136,6 @@ class Object {
 
   // Ordered for size: a circuit holds about nine objects per component. The id
   // and the slot sit together: a handle made from an object reads both.
-  Scene* scene_;
   uint64_t id_;
   uint32_t slot_;
 
@@ -141,6 +148,7 @@ class Object {
   bool destroyPending_ : 1 = false;
   bool doomed_ : 1 = false;  // collected for deletion at the end of this frame
   bool tagPlaced_ : 1 = false;  // given a place in its tag's list (Scene::MoveInTagList)
+  uint16_t sceneNumber_;  // its scene (detail::g_sceneByNumber)
   Object* parent_ = nullptr;
   uint64_t placedAt_ = 0;
   // The scene's name index keeps the one copy of each name its objects use (most

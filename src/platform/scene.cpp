@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <iterator>
+#include <stdexcept>
 
 #include "platform/object.h"
 #include "platform/runtime.h"
@@ -12,7 +13,15 @@
 namespace tvx {
 
 Scene::Scene(Runtime& runtime, int index, std::string name)
-    : runtime_(runtime), index_(index), name_(std::move(name)) {}
+    : runtime_(runtime), index_(index), name_(std::move(name)) {
+  for (uint16_t n = 1; n < detail::kMaxScenes; ++n) {
+    if (detail::g_sceneByNumber[n] != nullptr) continue;
+    detail::g_sceneByNumber[n] = this;
+    number_ = n;
+    return;
+  }
+  throw std::length_error("more scenes at once than objects can name");
+}
 
 Scene::~Scene() {
   // Unloading: every object's OnDestroy, then every object goes.
@@ -22,6 +31,7 @@ Scene::~Scene() {
   for (Object* r : roots) DeleteSubtree(r);
   // Its objects went without a note each: no reader may follow an address listed before.
   TouchedObjects::Forget();
+  detail::g_sceneByNumber[number_] = nullptr;
 }
 
 // ---- indexes ----
@@ -573,7 +583,7 @@ bool Scene::WakeTouched(UpdateList& list, Marks now, const Scene& self) {
   for (const Touched& t : touched) {
     if (t.gone) continue;  // its address is not followed; it is going, or went
     const auto* o = static_cast<const Object*>(t.object);
-    if (o->scene_ != &self) continue;  // another scene's: its own lists wake it
+    if (o->sceneNumber_ != self.number_) continue;  // another scene's: its own lists wake it
     bool own = false;
     // Gone and freed notes here were another object's at the same address.
     for (unsigned how = 0; how <= static_cast<unsigned>(TouchedAs::kWritten); ++how) {
@@ -585,7 +595,7 @@ bool Scene::WakeTouched(UpdateList& list, Marks now, const Scene& self) {
     if (own) wakeOn(o);
   }
   for (const Object* o : also)
-    if (o->scene_ == &self) wakeOn(o);
+    if (o->sceneNumber_ == self.number_) wakeOn(o);
   for (Behaviour* b : wake) {
     if (!b->sleepy()) continue;  // named twice: woken already
     b->sleepy_ = Behaviour::kListed;

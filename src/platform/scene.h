@@ -203,6 +203,7 @@ class Scene {
 
   Runtime& runtime_;
   int index_;
+  uint16_t number_ = 0;  // in detail::g_sceneByNumber, for its objects
   std::string name_;
   SmallList<Object*> roots_;
   size_t objectCount_ = 0;
