@@ -11,23 +11,38 @@ namespace tvx {
 
 namespace detail {
 namespace {
-std::vector<uint32_t>& FreeSlots() {
-  static std::vector<uint32_t> free;
+// Slots given back while others are still in use, reused last first. Once every
+// slot is free again (the scene that held them has gone) they are handed out from
+// the first, in order, as the block pools do: the next scene's handles then lie
+// in creation order, neighbours beside neighbours, instead of in the reverse
+// order of the last scene's destruction.
+struct FreeSlotList {
+  std::vector<uint32_t> freed;
+  uint32_t unused = 0;  // slots [unused, size) have been free since the last restart
+  size_t live = 0;
+};
+FreeSlotList& FreeSlots() {
+  static FreeSlotList free;
   return free;
 }
 }  // namespace
 
 uint32_t AcquireObjectSlot(Object* object, uint32_t stamp) {
   auto& slots = ObjectSlots();
-  auto& free = FreeSlots();
-  if (!free.empty()) {
-    uint32_t s = free.back();
-    free.pop_back();
-    slots[s] = {object, stamp};
-    return s;
+  FreeSlotList& free = FreeSlots();
+  ++free.live;
+  uint32_t s;
+  if (!free.freed.empty()) {
+    s = free.freed.back();
+    free.freed.pop_back();
+  } else if (free.unused < slots.size()) {
+    s = free.unused++;
+  } else {
+    slots.push_back({});
+    s = free.unused++;
   }
-  slots.push_back({object, stamp});
-  return static_cast<uint32_t>(slots.size() - 1);
+  slots[s] = {object, stamp};
+  return s;
 }
 
 ClassNumber NumberClass(TypeId type) {
@@ -38,9 +53,16 @@ ClassNumber NumberClass(TypeId type) {
 }
 
 void ReleaseObjectSlot(uint32_t slot) {
-  auto& s = ObjectSlots()[slot];
-  s.object = nullptr;
-  FreeSlots().push_back(slot);
+  // The stamp stays: a handle to the object that left reads the empty slot, and
+  // once another object takes the slot, another stamp.
+  ObjectSlots()[slot].object = nullptr;
+  FreeSlotList& free = FreeSlots();
+  if (--free.live == 0) {
+    free.freed.clear();
+    free.unused = 0;
+  } else {
+    free.freed.push_back(slot);
+  }
 }
 }  // namespace detail
 

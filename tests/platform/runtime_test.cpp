@@ -1041,6 +1041,17 @@ TEST(ObjRefTest, HandlesReadNullOnceTheObjectIsGoneEvenIfTheSlotIsReused) {
   EXPECT_TRUE(a == copy);
   EXPECT_FALSE(ObjRef(b) == a);
   EXPECT_EQ(ObjRef(b).get(), b);
+
+  // A whole scene going and the next one coming: the slots are handed out again
+  // from the first, and no handle into the old scene finds an object of the new.
+  std::vector<ObjRef> old;
+  for (int i = 0; i < 50; ++i) old.push_back(rt.scene().CreateObject("old"));
+  old.push_back(b);
+  rt.LoadSceneNow(0);
+  std::vector<Object*> fresh;
+  for (int i = 0; i < 60; ++i) fresh.push_back(rt.scene().CreateObject("new"));
+  for (const ObjRef& h : old) EXPECT_EQ(h.get(), nullptr);
+  for (Object* o : fresh) EXPECT_EQ(ObjRef(o).get(), o);
 }
 
 }  // namespace
