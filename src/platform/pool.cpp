@@ -32,11 +32,9 @@ constexpr size_t kChunkHeader = 64;  // holds the owning pool; blocks start afte
 
 // Chunks must start on a multiple of their size. Taken from the heap one at a
 // time (aligned_alloc), each leaves a gap of up to a chunk before it, which the
-// heap fills with other blocks: in a large circuit that cost about 0.44 KB per
-// component, and put the pools' chunks between the big arrays the frame's passes
-// sweep, so their placement, and the passes' speed, moved with unrelated changes.
-// So each pool cuts its chunks from regions of its own, mapped from the system
-// and aligned once. Pages count only once touched, so a small pool's region
+// heap does not fill well: in a large circuit that cost about 0.44 KB per
+// component. So each pool cuts its chunks from regions of its own, mapped from
+// the system and aligned once. Pages count only once touched, so a small pool's region
 // costs address space, not memory. Huge pages are declined: a region would then
 // hold 2 MB at its first touch.
 class ChunkSource {

@@ -185,6 +185,7 @@ void Scene::ListFromScene(const std::string* key, Bucket& bucket) const {
     if (o->name_ == key) found.push_back({IndexKey(o), o});
     for (Object* c : o->children_) stack.push_back(c);
   }
+  assert(found.size() == bucket.live && "the count of a name without a list went astray");
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   bucket.items.clear();
   bucket.items.reserve(found.size());
