@@ -1,6 +1,6 @@
 // The small list against std::vector: random edits of a list of owned values,
 // compared after every step, through the moves from the one in-place element to
-// the heap and back to none. Owned values, so that a lost or doubled element shows
+// the heap and back (a shrink), and to none. Owned values, so that a lost or doubled element shows
 // as a wrong value here and as a leak or double free under the sanitizer.
 #include <gtest/gtest.h>
 
@@ -55,9 +55,13 @@ TEST(SmallList, RandomEditsMatchAVector) {
         const int keep = static_cast<int>(rng() % 3);
         list.EraseIf([&](const Owned& v) { return *v % 3 != keep; });
         std::erase_if(model, [&](const Owned& v) { return *v % 3 != keep; });
-      } else if (rng() % 4 == 0) {
+      } else if (const unsigned pick = rng() % 4; pick == 0) {
         list.clear();
         model.clear();
+      } else if (pick == 1) {
+        // At most one element left: back in place, the heap block given back.
+        list.shrink_to_fit();
+        if (list.size() <= 1) ASSERT_EQ(list.capacity(), 1u) << "seed " << seed << " step " << step;
       } else {
         list.reserve(rng() % 6);
       }
