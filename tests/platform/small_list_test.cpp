@@ -61,7 +61,9 @@ TEST(SmallList, RandomEditsMatchAVector) {
       } else if (pick == 1) {
         // At most one element left: back in place, the heap block given back.
         list.shrink_to_fit();
-        if (list.size() <= 1) ASSERT_EQ(list.capacity(), 1u) << "seed " << seed << " step " << step;
+        if (list.size() <= 1) {
+          ASSERT_EQ(list.capacity(), 1u) << "seed " << seed << " step " << step;
+        }
       } else {
         list.reserve(rng() % 6);
       }
