@@ -94,10 +94,9 @@ uint64_t NextObjectId() {
 Object::Object(Scene* scene)
     : id_(NextObjectId()),
       slot_(detail::AcquireObjectSlot(this, Stamp())),
+      sceneNumber_(scene->number_),
       name_(nullptr),
-      tag_(InternedTag({})) {
-  sceneNumber_ = scene->number_;
-}
+      tag_(InternedTag({})) {}
 
 Object::~Object() { detail::ReleaseObjectSlot(slot_); }
 

@@ -65,8 +65,7 @@ const std::string* Scene::IndexInsert(Index& index, std::string_view key, Object
   if (b.live == 0) b.listed = true;  // an empty bucket's list is whole
   if (b.listed && b.live > 0 && !b.lookedUp && !index.listsShared) {
     // A second object takes a name nobody has looked up: the list goes.
-    items.clear();
-    items.shrink_to_fit();
+    items.ClearAndFree();
     b.listed = false;
   }
   if (!b.listed) {

@@ -88,18 +88,11 @@ class SmallList {
     for (T* p = kept; p != first + size_; ++p) p->~T();
     size_ = static_cast<uint32_t>(kept - first);
   }
-  // Gives back the heap block of a list that holds at most one element.
-  void shrink_to_fit() {
-    if (!OnHeap() || size_ > 1) return;
-    T* block = heap_;
-    const size_t capacity = capacity_;
-    if (size_ == 1) {
-      T kept(std::move(block[0]));
-      block[0].~T();
-      new (place_) T(std::move(kept));
-    }
+  // Empties the list and gives back its heap block.
+  void ClearAndFree() {
+    clear();
+    if (OnHeap()) Release(heap_, capacity_);
     capacity_ = 1;
-    Release(block, capacity);
   }
   void clear() {
     T* first = data();

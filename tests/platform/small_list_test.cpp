@@ -1,7 +1,8 @@
 // The small list against std::vector: random edits of a list of owned values,
 // compared after every step, through the moves from the one in-place element to
-// the heap and back (a shrink), and to none. Owned values, so that a lost or doubled element shows
-// as a wrong value here and as a leak or double free under the sanitizer.
+// the heap and back to none (also with the heap block given back). Owned values,
+// so that a lost or doubled element shows as a wrong value here and as a leak or
+// double free under the sanitizer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,11 +60,10 @@ TEST(SmallList, RandomEditsMatchAVector) {
         list.clear();
         model.clear();
       } else if (pick == 1) {
-        // At most one element left: back in place, the heap block given back.
-        list.shrink_to_fit();
-        if (list.size() <= 1) {
-          ASSERT_EQ(list.capacity(), 1u) << "seed " << seed << " step " << step;
-        }
+        // Emptied with its heap block given back: room for one, in place, again.
+        list.ClearAndFree();
+        model.clear();
+        ASSERT_EQ(list.capacity(), 1u) << "seed " << seed << " step " << step;
       } else {
         list.reserve(rng() % 6);
       }
