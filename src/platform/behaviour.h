@@ -11,6 +11,7 @@
 
 #include "platform/math.h"
 #include "platform/object_ref.h"
+#include "platform/object_word.h"
 #include "platform/pool.h"
 
 namespace tvx {
@@ -71,19 +72,28 @@ struct ActivityEdits {
   static inline uint64_t count = 0;
 };
 
-// Behaviour::enabled: reads and assigns as a bool, and counts its changes.
+// Behaviour::enabled: reads and assigns as a bool, and counts its changes. Its
+// byte also holds bits the behaviour keeps for the runtime (whether its object is
+// active, whether it sleeps), so that the base of every record stays in 16 bytes
+// beside its vtable pointer; only the behaviour reaches those.
 class EnabledFlag {
  public:
-  EnabledFlag(bool on) : on_(on) {}  // NOLINT: initialised like the plain field
+  EnabledFlag(bool on) : bits_(static_cast<uint8_t>(kActive | (on ? kOn : 0))) {}  // NOLINT: like the plain field
+  EnabledFlag(const EnabledFlag&) = delete;
+  EnabledFlag& operator=(const EnabledFlag& other) { return *this = static_cast<bool>(other); }
   EnabledFlag& operator=(bool on) {
-    if (on != on_) ++ActivityEdits::count;
-    on_ = on;
+    if (on != static_cast<bool>(*this)) ++ActivityEdits::count;
+    bits_ = static_cast<uint8_t>((bits_ & ~kOn) | (on ? kOn : 0));
     return *this;
   }
-  operator bool() const { return on_; }  // NOLINT: reads as the plain field
+  operator bool() const { return (bits_ & kOn) != 0; }  // NOLINT: reads as the plain field
 
  private:
-  bool on_;
+  friend class Behaviour;
+  static constexpr uint8_t kOn = 1;
+  static constexpr uint8_t kActive = 2;  // a fresh behaviour's object is active until told otherwise
+  static constexpr int kSleepShift = 2;  // four bits of sleep state above those two
+  uint8_t bits_;
 };
 
 namespace detail {
@@ -123,7 +133,7 @@ class Behaviour {
   // Only when a constructor throws inside `new (tag) T`.
   static void operator delete(void* p, detail::PoolTag tag) { detail::PoolFree(p, tag.size); }
 
-  Object* object() const { return object_; }
+  Object* object() const { return detail::ObjectOf(object_); }
   Scene& scene() const;
   Runtime& runtime() const;
   TypeId typeId() const { return detail::g_classTypes[class_]; }
@@ -140,18 +150,23 @@ class Behaviour {
  private:
   friend class Object;
   friend class Scene;
-  // Packed into 24 bytes with the vtable pointer: every pin's records carry this.
-  Object* object_ = nullptr;
+  // With the vtable pointer, 16 bytes in 64-bit builds with the object arena
+  // (24 where objects are named by 64-bit pointers): every pin's records carry this.
+  detail::ObjectWord object_ = {};
   detail::ClassNumber class_ = 0;
-  uint8_t callbacks_ = 0;  // CallbackBits
-  bool started_ = false;
-  bool dead_ = false;
-  bool active_ = true;  // mirrors the object's activeInHierarchy, so frame passes stay in the behaviour
+  uint8_t callbacks_ : 6 = 0;  // CallbackBits
+  bool started_ : 1 = false;
+  bool dead_ : 1 = false;
 
  public:
   EnabledFlag enabled = true;
 
-  bool activeAndEnabled() const { return active_ && enabled; }
+  // Enabled, and its object active in the hierarchy (kept beside the flag, so
+  // frame passes stay in the behaviour).
+  bool activeAndEnabled() const {
+    constexpr uint8_t both = EnabledFlag::kOn | EnabledFlag::kActive;
+    return (enabled.bits_ & both) == both;
+  }
   // Start has run (or the class has none): frame callbacks may run.
   bool started() const { return started_; }
 
@@ -166,15 +181,28 @@ class Behaviour {
   // A class can also say which of its sleepers an edit that named what it
   // touched wakes (Scene::SetTouchWakeRule); then only those wake.
   enum WakeOn : uint8_t { kOnEdits = 1, kOnPlacements = 2, kOnClaimedSprites = 4 };
-  void SleepUntilChange(uint8_t alsoOn = 0) { sleepy_ = static_cast<uint8_t>((sleepy_ & kListed) | kOnEdits | alsoOn); }
-  bool sleepy() const { return (sleepy_ & ~kListed) != 0; }
+  void SleepUntilChange(uint8_t alsoOn = 0) {
+    SetSleepBits(static_cast<uint8_t>((sleepBits() & kListed) | kOnEdits | alsoOn));
+  }
+  bool sleepy() const { return (sleepBits() & ~kListed) != 0; }
 
  private:
   // In its list's sleepers: one woken alone stays there until the list wakes whole.
-  static constexpr uint8_t kListed = 0x80;
-  uint8_t sleepy_ = 0;  // WakeOn bits (0 = awake), and kListed
+  static constexpr uint8_t kListed = 8;
+  // WakeOn bits (0 = awake), and kListed.
+  uint8_t sleepBits() const { return static_cast<uint8_t>((enabled.bits_ >> EnabledFlag::kSleepShift) & 0xF); }
+  void SetSleepBits(uint8_t bits) {
+    enabled.bits_ = static_cast<uint8_t>((enabled.bits_ & 3) | ((bits & 0xF) << EnabledFlag::kSleepShift));
+  }
+  void MarkActive(bool active) {
+    enabled.bits_ = static_cast<uint8_t>((enabled.bits_ & ~EnabledFlag::kActive) | (active ? EnabledFlag::kActive : 0));
+  }
 };
-static_assert(sizeof(Behaviour) <= 24, "the base of every record stays within 24 bytes");
+// The vtable pointer, the object's word and four bytes: 16 in 64-bit builds with
+// the object arena.
+static_assert(sizeof(Behaviour) <= (sizeof(void*) + sizeof(detail::ObjectWord) + 4 + alignof(void*) - 1) /
+                                       alignof(void*) * alignof(void*),
+              "the base of every record is its vtable pointer, its object's word and four bytes");
 
 namespace detail {
 template <class T>

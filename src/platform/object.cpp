@@ -41,7 +41,7 @@ uint32_t AcquireObjectSlot(Object* object, uint32_t stamp) {
     slots.push_back({});
     s = free.unused++;
   }
-  slots[s] = {object, stamp};
+  slots[s] = {WordOf(object), stamp};
   return s;
 }
 
@@ -55,7 +55,7 @@ ClassNumber NumberClass(TypeId type) {
 void ReleaseObjectSlot(uint32_t slot) {
   // The stamp stays: a handle to the object that left reads the empty slot, and
   // once another object takes the slot, another stamp.
-  ObjectSlots()[slot].object = nullptr;
+  ObjectSlots()[slot].object = {};
   FreeSlotList& free = FreeSlots();
   if (--free.live == 0) {
     free.freed.clear();
@@ -219,7 +219,7 @@ void Object::RefreshActiveInHierarchy(bool parentActive) {
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
   ++ActivityEdits::count;
-  for (auto& b : behaviours_) b->active_ = now;
+  for (auto& b : behaviours_) b->MarkActive(now);
   for (Object* c : children_) c->RefreshActiveInHierarchy(now);
 }
 
@@ -237,10 +237,10 @@ void Object::NotePlaced() {
 
 void Object::AddBehaviour(std::unique_ptr<Behaviour> b, detail::ClassNumber type, uint32_t callbacks,
                           detail::UpdateRunner updates) {
-  b->object_ = this;
+  b->object_ = detail::WordOf(this);
   b->class_ = type;
   b->callbacks_ = static_cast<uint8_t>(callbacks);
-  b->active_ = activeInHierarchy_;
+  b->MarkActive(activeInHierarchy_);
   Behaviour* raw = b.get();
   behaviours_.push_back(std::move(b));
   scene().OnBehaviourAdded(raw, updates);
@@ -258,8 +258,8 @@ void Object::Destroy() { scene().Destroy(this); }
 
 // ---- Behaviour helpers that need the runtime ----
 
-Scene& Behaviour::scene() const { return object_->scene(); }
-Runtime& Behaviour::runtime() const { return object_->scene().runtime(); }
+Scene& Behaviour::scene() const { return object()->scene(); }
+Runtime& Behaviour::runtime() const { return object()->scene().runtime(); }
 
 
 void Behaviour::Invoke(std::string name, double delay, std::function<void()> fn) {

@@ -37,7 +37,7 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   // Objects live in their own pool (see platform/pool.h).
-  static void* operator new(std::size_t size) { return detail::PoolAllocate(detail::PoolOf<Object>(), size); }
+  static void* operator new(std::size_t size) { return detail::PoolAllocate(Pool(), size); }
   static void operator delete(void* p, std::size_t size) { detail::PoolFree(p, size); }
 
   Scene& scene() const { return *detail::g_sceneByNumber[sceneNumber_]; }
@@ -131,6 +131,10 @@ class Object {
   void RefreshActiveInHierarchy(bool parentActive);
   static const std::string* TagCopy(std::string tag);
 
+  static detail::BlockPool* Pool() {
+    static detail::BlockPool* const pool = detail::MakeObjectPool(sizeof(Object), alignof(Object));
+    return pool;
+  }
   // The stamp of this object's handles (see ObjRef): the low half of its id.
   uint32_t Stamp() const { return static_cast<uint32_t>(id_); }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/object_word.h"
+
 namespace tvx {
 
 class Object;
@@ -18,7 +20,7 @@ namespace detail {
 // (Two objects in one slot share a stamp only when 2^32 objects were made
 // between them.)
 struct ObjectSlot {
-  Object* object = nullptr;
+  ObjectWord object = {};
   uint32_t stamp = 0;
 };
 // One table for the process: handles are resolved without knowing their scene.
@@ -40,7 +42,7 @@ class ObjRef {
   Object* get() const {
     if (slot_ == kNoSlot) return nullptr;
     const detail::ObjectSlot& s = detail::ObjectSlots()[slot_];
-    return s.stamp == stamp_ ? s.object : nullptr;
+    return s.stamp == stamp_ ? detail::ObjectOf(s.object) : nullptr;
   }
   Object* operator->() const { return get(); }
   Object& operator*() const { return *get(); }

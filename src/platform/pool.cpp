@@ -1,5 +1,7 @@
 #include "platform/pool.h"
 
+#include "platform/object_word.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -15,17 +17,6 @@
 
 namespace tvx::detail {
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TRONIVEX_POOLS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TRONIVEX_POOLS 0
-#endif
-#endif
-#ifndef TRONIVEX_POOLS
-#define TRONIVEX_POOLS 1
-#endif
-
 namespace {
 constexpr size_t kChunkBytes = 64 * 1024;
 constexpr size_t kChunkHeader = 64;  // holds the owning pool; blocks start after it
@@ -37,8 +28,55 @@ constexpr size_t kChunkHeader = 64;  // holds the owning pool; blocks start afte
 // the system and aligned once. Pages count only once touched, so a small pool's region
 // costs address space, not memory. Huge pages are declined: a region would then
 // hold 2 MB at its first touch.
+#if TRONIVEX_OBJECT_ARENA
+// The object arena (see object_word.h): one range reserved without access, the
+// largest of a few sizes the system grants, opened a region at a time as the
+// object pool needs chunks. Reserving costs address space only; a region counts
+// once its pages are touched. Its start is chunk-aligned, and its first chunk's
+// header keeps offset 0 free of objects.
+class ObjectArena {
+ public:
+  static ObjectArena& Get() {
+    static ObjectArena arena;
+    return arena;
+  }
+  char* Open(size_t bytes) {
+    if (next_ == nullptr || bytes > static_cast<size_t>(end_ - next_)) return nullptr;
+    if (mprotect(next_, bytes, PROT_READ | PROT_WRITE) != 0) return nullptr;
+    char* region = next_;
+    next_ += bytes;
+    return region;
+  }
+
+ private:
+  ObjectArena() {
+    for (size_t gb : {32, 8, 2}) {
+      const size_t bytes = gb << 30;
+      void* p = mmap(nullptr, bytes + kChunkBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+      if (p == MAP_FAILED) continue;
+      auto* base = static_cast<char*>(p);
+      const uintptr_t at = reinterpret_cast<uintptr_t>(base);
+      next_ = base + ((kChunkBytes - at % kChunkBytes) % kChunkBytes);
+      end_ = next_ + bytes;
+      g_objectArena = next_;
+      return;
+    }
+  }
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+};
+#endif
+
+// Chunks must start on a multiple of their size. Taken from the heap one at a
+// time (aligned_alloc), each leaves a gap of up to a chunk before it, which the
+// heap does not fill well: in a large circuit that cost about 0.44 KB per
+// component. So each pool cuts its chunks from regions of its own, mapped from
+// the system and aligned once (the object pool's from the object arena). Pages
+// count only once touched, so a small pool's region costs address space, not
+// memory. Huge pages are declined: a region would then hold 2 MB at its first touch.
 class ChunkSource {
  public:
+  explicit ChunkSource(bool objects) : objects_(objects) {}
   char* Next() {
 #if TRONIVEX_MAPPED_CHUNKS
     if (next_ == end_ && !MapRegion()) return nullptr;
@@ -51,22 +89,35 @@ class ChunkSource {
   }
 
  private:
+  [[maybe_unused]] bool objects_;
 #if TRONIVEX_MAPPED_CHUNKS
   static constexpr size_t kRegionBytes = 32 * kChunkBytes;
   bool MapRegion() {
+    char* region = objects_ ? OpenInArena() : MapAligned();
+    if (region == nullptr) return false;
+    madvise(region, kRegionBytes, MADV_NOHUGEPAGE);
+    next_ = region;
+    end_ = region + kRegionBytes;
+    return true;
+  }
+  static char* OpenInArena() {
+#if TRONIVEX_OBJECT_ARENA
+    return ObjectArena::Get().Open(kRegionBytes);
+#else
+    return MapAligned();
+#endif
+  }
+  static char* MapAligned() {
     // One chunk more than needed, so an aligned region fits; the ends are unmapped.
     const size_t mapped = kRegionBytes + kChunkBytes;
     void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return false;
+    if (p == MAP_FAILED) return nullptr;
     auto* base = static_cast<char*>(p);
     const uintptr_t at = reinterpret_cast<uintptr_t>(base);
     char* region = base + ((kChunkBytes - at % kChunkBytes) % kChunkBytes);
     if (region > base) munmap(base, static_cast<size_t>(region - base));
     if (char* tail = region + kRegionBytes; tail < base + mapped) munmap(tail, static_cast<size_t>(base + mapped - tail));
-    madvise(region, kRegionBytes, MADV_NOHUGEPAGE);
-    next_ = region;
-    end_ = region + kRegionBytes;
-    return true;
+    return region;
   }
   char* next_ = nullptr;
   char* end_ = nullptr;
@@ -81,7 +132,7 @@ class ChunkSource {
 // did, instead of in the reverse order of the last one's destruction.
 class BlockPool {
  public:
-  explicit BlockPool(size_t blockSize) : blockSize_(blockSize) {}
+  BlockPool(size_t blockSize, bool objects) : blockSize_(blockSize), source_(objects) {}
   void* Allocate() {
     ++live_;
     if (free_ != nullptr) {
@@ -130,12 +181,24 @@ class BlockPool {
   ChunkSource source_;
 };
 
-BlockPool* MakeBlockPool(size_t size, size_t align) {
+namespace {
+BlockPool* MakePool(size_t size, size_t align, bool objects) {
   if (!TRONIVEX_POOLS || size > kLargestPooled) return nullptr;
   if (align < alignof(void*)) align = alignof(void*);
   if (align > 16) align = 16;
   const size_t block = (size + align - 1) / align * align;
-  return new BlockPool(block);  // lives as long as the process
+  return new BlockPool(block, objects);  // lives as long as the process
+}
+}  // namespace
+
+BlockPool* MakeBlockPool(size_t size, size_t align) { return MakePool(size, align, false); }
+
+BlockPool* MakeObjectPool(size_t size, size_t align) {
+#if TRONIVEX_OBJECT_ARENA
+  ObjectArena::Get();
+  if (g_objectArena == nullptr) throw std::bad_alloc();
+#endif
+  return MakePool(size, align, true);
 }
 
 void* PoolAllocate(BlockPool* pool, size_t size) {

@@ -9,7 +9,27 @@
 // Under AddressSanitizer pooling is off: every block comes from the global heap,
 // so use-after-free and leaks are still found.
 #include <cstddef>
+#include <cstdint>
 #include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TRONIVEX_POOLS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TRONIVEX_POOLS 0
+#endif
+#endif
+#ifndef TRONIVEX_POOLS
+#define TRONIVEX_POOLS 1
+#endif
+
+// 64-bit Linux builds with pools keep every object in one reserved address range,
+// so that an object can be named in 32 bits (see object_word.h).
+#if TRONIVEX_POOLS && defined(__linux__) && !defined(__EMSCRIPTEN__) && UINTPTR_MAX > 0xffffffffu
+#define TRONIVEX_OBJECT_ARENA 1
+#else
+#define TRONIVEX_OBJECT_ARENA 0
+#endif
 
 namespace tvx::detail {
 
@@ -30,6 +50,11 @@ BlockPool* PoolOf() {
   static BlockPool* const pool = MakeBlockPool(sizeof(T), alignof(T));
   return pool;
 }
+
+// The pool of scene objects (one, made by Object). With the object arena its
+// chunks come from there; making it reserves the arena (std::bad_alloc when the
+// system grants no range).
+BlockPool* MakeObjectPool(size_t size, size_t align);
 
 // Placement argument that picks a pool:
 // `new (PoolTag{PoolOf<T>(), sizeof(T)}) T(...)`.

@@ -387,7 +387,7 @@ void Scene::CompactLists() {
       if (cb & kCbUpdate) {
         const auto it = updateListOf_.find(b->typeId());
         // One woken alone is in both lists.
-        if (it != updateListOf_.end() && (!EraseByAddress(it->second->items, b) || (b->sleepy_ & Behaviour::kListed)))
+        if (it != updateListOf_.end() && (!EraseByAddress(it->second->items, b) || (b->sleepBits() & Behaviour::kListed)))
           EraseByAddress(it->second->sleeping, b);
       }
       if (cb & kCbFixedUpdate) EraseByAddress(fixedUpdates_, b);
@@ -466,7 +466,7 @@ void Scene::FlushStarts() {
     batch.swap(pendingStart_);
     for (Behaviour* b : batch) {
       if (b->dead_) continue;
-      if (!b->object_->activeInHierarchy()) {
+      if (!b->object()->activeInHierarchy()) {
         deferred.push_back(b);
         continue;
       }
@@ -539,7 +539,7 @@ void Scene::WakeIfChanged(UpdateList& list) const {
   if (list.touchRule != nullptr && WakeTouched(list, now, *this)) return;
   for (Behaviour* b : list.sleeping) {
     const bool asleep = b->sleepy();  // else woken alone, and in the items already
-    b->sleepy_ = 0;
+    b->SetSleepBits(0);
     if (asleep) list.items.push_back(b);
   }
   list.wakeOn = 0;
@@ -578,7 +578,7 @@ bool Scene::WakeTouched(UpdateList& list, Marks now, const Scene& self) {
   std::vector<const Object*> also;
   const auto wakeOn = [&](const Object* o) {
     for (const auto& b : o->behaviours_)
-      if (b->typeId() == list.type && (b->sleepy_ & Behaviour::kListed) && b->sleepy()) wake.push_back(b.get());
+      if (b->typeId() == list.type && (b->sleepBits() & Behaviour::kListed) && b->sleepy()) wake.push_back(b.get());
   };
   for (const Touched& t : touched) {
     if (t.gone) continue;  // its address is not followed; it is going, or went
@@ -598,7 +598,7 @@ bool Scene::WakeTouched(UpdateList& list, Marks now, const Scene& self) {
     if (o->sceneNumber_ == self.number_) wakeOn(o);
   for (Behaviour* b : wake) {
     if (!b->sleepy()) continue;  // named twice: woken already
-    b->sleepy_ = Behaviour::kListed;
+    b->SetSleepBits(Behaviour::kListed);
     list.items.push_back(b);
   }
   list.sleptEdits = now.edits;
@@ -627,9 +627,9 @@ void Scene::PutToSleep(UpdateList& list, Marks at) {
   for (size_t i = 0; i < list.items.size(); ++i) {
     Behaviour* b = list.items[i];
     if (i < n && b->sleepy()) {
-      list.wakeOn |= b->sleepy_ & ~Behaviour::kListed;
-      if (!(b->sleepy_ & Behaviour::kListed)) {
-        b->sleepy_ |= Behaviour::kListed;
+      list.wakeOn |= b->sleepBits() & ~Behaviour::kListed;
+      if (!(b->sleepBits() & Behaviour::kListed)) {
+        b->SetSleepBits(b->sleepBits() | Behaviour::kListed);
         list.sleeping.push_back(b);
       }
     } else

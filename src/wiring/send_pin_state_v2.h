@@ -86,7 +86,8 @@ class SendPinStateV2 : public Behaviour {
   std::vector<uint32_t> moreFeeds_;  // the third live end on
   LineGeneratorV2* wires_ = nullptr;  // on this pin hole
   std::vector<WireEnd> ends_;
-  [[maybe_unused]] uint64_t padding_[3] = {};  // to 128 bytes with 64-bit pointers: see above
+  // To 128 bytes with 64-bit pointers (the base is 16 or 24 bytes): see above.
+  [[maybe_unused]] uint64_t padding_[sizeof(Behaviour) == 16 ? 4 : 3] = {};
 };
 
 }  // namespace tvx

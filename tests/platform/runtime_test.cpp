@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -575,6 +576,62 @@ TEST_F(RuntimeTest, InactiveObjectsGetNoUpdateAndStartWaitsForActivation) {
   Steps(1);
   EXPECT_EQ(counter->updates, 1);
   EXPECT_EQ(Filter("Start"), (std::vector<std::string>{"3:inner:Start"}));
+}
+
+// A behaviour keeps its enabled flag, its object's activity and its sleep in one
+// byte: random runs of changes to each must leave the others as they were, and
+// writing the flag counts as an activity edit only when it changes it.
+TEST_F(RuntimeTest, EnabledFlagObjectActivityAndSleepStayApart) {
+  struct Plain : Behaviour {};
+  Plain *b = nullptr, *other = nullptr;
+  Boot([&](Scene& s) {
+    b = s.CreateObject("holder")->Add<Plain>();
+    other = s.CreateObject("other")->Add<Plain>();
+  });
+  Object* holder = b->object();
+  ASSERT_EQ(holder, runtime.scene().Find("holder"));
+  bool enabled = true, active = true, asleep = false, otherEnabled = true;
+  std::mt19937 random(7);
+  for (int step = 0; step < 400; ++step) {
+    const uint64_t edits = ActivityEdits::count;
+    bool flagWritten = false, flagChanged = false;
+    switch (random() % 6) {
+      case 0:
+      case 1: {
+        const bool on = random() % 2 == 0;
+        flagWritten = true;
+        flagChanged = on != enabled;
+        b->enabled = on;
+        enabled = on;
+        break;
+      }
+      case 2:
+        active = random() % 2 == 0;
+        holder->SetActive(active);
+        break;
+      case 3:
+        b->SleepUntilChange(static_cast<uint8_t>(random() % 8));
+        asleep = true;
+        break;
+      case 4:
+        otherEnabled = random() % 2 == 0;
+        other->enabled = otherEnabled;
+        break;
+      default:  // copied from another behaviour's flag: the flag alone goes over
+        flagWritten = true;
+        flagChanged = otherEnabled != enabled;
+        b->enabled = other->enabled;
+        enabled = otherEnabled;
+        break;
+    }
+    ASSERT_EQ(static_cast<bool>(b->enabled), enabled) << step;
+    ASSERT_EQ(b->activeAndEnabled(), enabled && active) << step;
+    ASSERT_EQ(b->sleepy(), asleep) << step;
+    ASSERT_EQ(b->object(), holder) << step;
+    if (flagWritten) {
+      ASSERT_EQ(ActivityEdits::count - edits, flagChanged ? 1u : 0u) << step;
+    }
+  }
 }
 
 // Update runs class by class. Whatever an Update adds, of a class already run this
