@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "platform/runtime.h"
 #include "platform/scene.h"
@@ -75,14 +76,18 @@ ObjRef::ObjRef(const Object* object) {
 
 namespace {
 // One copy of every tag ever set (a few constant words), never freed, so an
-// object's tag is a pointer.
-const std::string* InternedTag(std::string tag) {
+// object's tag is a number: two bytes where a pointer took eight.
+uint16_t InternedTag(std::string tag) {
   static const std::string kNone;
-  if (tag.empty()) return &kNone;
-  static std::vector<std::unique_ptr<std::string>> tags;
-  for (const auto& t : tags)
-    if (*t == tag) return t.get();
-  return tags.emplace_back(std::make_unique<std::string>(std::move(tag))).get();
+  auto& texts = detail::g_tagTexts;
+  if (texts.empty()) texts.push_back(&kNone);
+  if (tag.empty()) return 0;
+  for (size_t i = 1; i < texts.size(); ++i)
+    if (*texts[i] == tag) return static_cast<uint16_t>(i);
+  if (texts.size() > UINT16_MAX) throw std::length_error("more distinct tags than an object can name");
+  static std::vector<std::unique_ptr<std::string>> copies;
+  texts.push_back(copies.emplace_back(std::make_unique<std::string>(std::move(tag))).get());
+  return static_cast<uint16_t>(texts.size() - 1);
 }
 
 uint64_t NextObjectId() {
@@ -95,8 +100,8 @@ Object::Object(Scene* scene)
     : id_(NextObjectId()),
       slot_(detail::AcquireObjectSlot(this, Stamp())),
       sceneNumber_(scene->number_),
-      name_(nullptr),
-      tag_(InternedTag({})) {}
+      tag_(InternedTag({})),
+      name_(nullptr) {}
 
 Object::~Object() { detail::ReleaseObjectSlot(slot_); }
 
@@ -104,10 +109,10 @@ void Object::SetName(std::string name) {
   if (name != *name_) scene().Rename(this, std::move(name));
 }
 
-const std::string* Object::TagCopy(std::string tag) { return InternedTag(std::move(tag)); }
+uint16_t Object::TagNumber(std::string tag) { return InternedTag(std::move(tag)); }
 
 void Object::SetTag(std::string tag) {
-  if (tag != *tag_) scene().Retag(this, std::move(tag));
+  if (tag != this->tag()) scene().Retag(this, std::move(tag));
 }
 
 Object* Object::FindChild(std::string_view name) const {
@@ -117,14 +122,14 @@ Object* Object::FindChild(std::string_view name) const {
 }
 
 int Object::SiblingIndex() const {
-  const auto& list = parent_ ? parent_->children_ : scene().roots();
+  const auto& list = parent() ? parent()->children_ : scene().roots();
   auto it = std::find(list.begin(), list.end(), this);
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
 bool Object::MoveBefore(const Object* sibling) {
   if (sibling == nullptr || sibling == this || sibling->parent_ != parent_) return false;
-  auto& list = parent_ ? parent_->children_ : scene().roots_;
+  auto& list = parent() ? parent()->children_ : scene().roots_;
   // The object moved is usually the one just made, at the end.
   const auto self = std::find(list.rbegin(), list.rend(), this);
   if (self == list.rend()) return false;
@@ -138,7 +143,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
   assert(parent != this);
   Vec3 world = worldPositionStays ? WorldPosition() : Vec3{};
   scene().DetachFromParent(this);
-  parent_ = parent;
+  parent_ = detail::WordOf(parent);
   if (parent)
     parent->children_.push_back(this);
   else
@@ -150,7 +155,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
 
 Vec3 Object::WorldScale() const {
   Vec3 s = localScale_;
-  for (const Object* p = parent_; p; p = p->parent_) {
+  for (const Object* p = parent(); p; p = p->parent()) {
     s.x *= p->localScale_.x;
     s.y *= p->localScale_.y;
     s.z *= p->localScale_.z;
@@ -166,7 +171,7 @@ Vec3 Place(Vec3 pw, Vec3 ps, Vec3 local) {
 }  // namespace
 
 Vec3 Object::WorldPosition() const {
-  if (!parent_) return localPosition_;
+  if (!parent()) return localPosition_;
   // Wires and pins ask for this every frame. The ancestors' placements are read
   // once into a local chain (instead of one walk to the root per level for the
   // scale), then combined in exactly the order of the rule above, so the result
@@ -174,9 +179,9 @@ Vec3 Object::WorldPosition() const {
   constexpr int kMaxDepth = 32;
   Vec3 pos[kMaxDepth], scale[kMaxDepth];
   int depth = 0;
-  for (const Object* a = parent_; a; a = a->parent_) {
+  for (const Object* a = parent(); a; a = a->parent()) {
     if (depth == kMaxDepth) {
-      return Place(parent_->WorldPosition(), parent_->WorldScale(), localPosition_);  // very deep: level by level
+      return Place(parent()->WorldPosition(), parent()->WorldScale(), localPosition_);  // very deep: level by level
     }
     pos[depth] = a->localPosition_;
     scale[depth] = a->localScale_;
@@ -199,19 +204,19 @@ Vec3 Object::WorldPosition() const {
 }
 
 void Object::SetWorldPosition(Vec3 p) {
-  if (!parent_) {
+  if (!parent()) {
     SetLocalPosition(p);
     return;
   }
-  Vec3 pw = parent_->WorldPosition();
-  Vec3 ps = parent_->WorldScale();
+  Vec3 pw = parent()->WorldPosition();
+  Vec3 ps = parent()->WorldScale();
   auto div = [](float a, float b) { return b != 0 ? a / b : a; };
   SetLocalPosition({div(p.x - pw.x, ps.x), div(p.y - pw.y, ps.y), div(p.z - pw.z, ps.z)});
 }
 
 void Object::SetActive(bool active) {
   activeSelf_ = active;
-  RefreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+  RefreshActiveInHierarchy(parent() ? parent()->activeInHierarchy_ : true);
 }
 
 void Object::RefreshActiveInHierarchy(bool parentActive) {

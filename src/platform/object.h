@@ -26,6 +26,8 @@ namespace detail {
 // objects per component). Number 0 is never given.
 constexpr size_t kMaxScenes = 1024;
 inline Scene* g_sceneByNumber[kMaxScenes] = {};
+// The one copy of every tag ever set, by number; number 0 is the empty tag.
+inline std::vector<const std::string*> g_tagTexts;
 }  // namespace detail
 
 // What a press can hit: UI is tested before the world, pins before bodies.
@@ -45,10 +47,10 @@ class Object {
 
   const std::string& name() const { return *name_; }
   void SetName(std::string name);
-  const std::string& tag() const { return *tag_; }
+  const std::string& tag() const { return *detail::g_tagTexts[tag_]; }
   void SetTag(std::string tag);
 
-  Object* parent() const { return parent_; }
+  Object* parent() const { return detail::ObjectOf(parent_); }
   const SmallList<Object*>& children() const { return children_; }
   size_t childCount() const { return children_.size(); }
   Object* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
@@ -83,7 +85,7 @@ class Object {
   // as at epoch E when neither it nor any ancestor has placedAt() > E.
   uint64_t placedAt() const { return placedAt_; }
   bool PlacedSince(uint64_t epoch) const {
-    for (const Object* o = this; o != nullptr; o = o->parent_)
+    for (const Object* o = this; o != nullptr; o = o->parent())
       if (o->placedAt_ > epoch) return true;
     return false;
   }
@@ -129,7 +131,8 @@ class Object {
   // Every change of local placement or parent goes through here (see placedAt).
   void NotePlaced();
   void RefreshActiveInHierarchy(bool parentActive);
-  static const std::string* TagCopy(std::string tag);
+  // The number of a tag's one copy (detail::g_tagTexts), kept for it on first use.
+  static uint16_t TagNumber(std::string tag);
 
   static detail::BlockPool* Pool() {
     static detail::BlockPool* const pool = detail::MakeObjectPool(sizeof(Object), alignof(Object));
@@ -153,13 +156,13 @@ class Object {
   bool doomed_ : 1 = false;  // collected for deletion at the end of this frame
   bool tagPlaced_ : 1 = false;  // given a place in its tag's list (Scene::MoveInTagList)
   uint16_t sceneNumber_;  // its scene (detail::g_sceneByNumber)
-  Object* parent_ = nullptr;
+  detail::ObjectWord parent_ = {};
+  // Tags are a handful of constant words: each object names its one copy.
+  uint16_t tag_ = 0;
   uint64_t placedAt_ = 0;
   // The scene's name index keeps the one copy of each name its objects use (most
   // are a handful of words: "PinHole", pin names, "Line0"): each object points at it.
   const std::string* name_;
-  // Tags are a handful of constant words: each object points at its one copy.
-  const std::string* tag_;
   SmallList<Object*> children_;
   SmallList<std::unique_ptr<Behaviour>> behaviours_;
   Vec3 localPosition_;

@@ -120,9 +120,9 @@ void Scene::SweepEmptyBuckets(Index& index) {
 }
 
 bool Scene::MoveInTagList(Object* o, const Object* before) {
-  if (o == nullptr || before == nullptr || o == before || o->tag_->empty() || *o->tag_ != *before->tag_)
+  if (o == nullptr || before == nullptr || o == before || o->tag().empty() || o->tag_ != before->tag_)
     return false;
-  auto bit = tags_.map.find(*o->tag_);
+  auto bit = tags_.map.find(o->tag());
   if (bit == tags_.map.end()) return false;
   Items& items = bit->second.items;
   const auto from = IndexEntry(items, o);
@@ -244,9 +244,9 @@ void Scene::Rename(Object* o, std::string name) {
 }
 
 void Scene::Retag(Object* o, std::string tag) {
-  if (!o->tag_->empty()) IndexRemove(tags_, *o->tag_, o);
-  o->tag_ = Object::TagCopy(std::move(tag));
-  if (!o->tag_->empty()) IndexInsert(tags_, *o->tag_, o);
+  if (!o->tag().empty()) IndexRemove(tags_, o->tag(), o);
+  o->tag_ = Object::TagNumber(std::move(tag));
+  if (!o->tag().empty()) IndexInsert(tags_, o->tag(), o);
   SweepEmptyBuckets(tags_);
 }
 
@@ -256,7 +256,7 @@ Object* Scene::CreateObject(std::string name, Object* parent) {
   Object* o = new Object(this);
   ++objectCount_;
   o->name_ = IndexInsert(names_, name, o);
-  o->parent_ = parent;
+  o->parent_ = detail::WordOf(parent);
   if (parent) {
     parent->children_.push_back(o);
     o->activeInHierarchy_ = parent->activeInHierarchy_;  // no behaviours yet
@@ -267,10 +267,10 @@ Object* Scene::CreateObject(std::string name, Object* parent) {
 }
 
 void Scene::DetachFromParent(Object* o) {
-  auto& list = o->parent_ ? o->parent_->children_ : roots_;
+  auto& list = o->parent() ? o->parent()->children_ : roots_;
   auto it = std::find(list.begin(), list.end(), o);
   if (it != list.end()) list.erase(it);
-  o->parent_ = nullptr;
+  o->parent_ = {};
 }
 
 void Scene::Destroy(Object* o) {
@@ -309,7 +309,7 @@ void Scene::CollectSubtree(Object* o, std::vector<Object*>& doomed) {
     if (!c->doomed_) CollectSubtree(c, doomed);
   if (!tearingDown_) {
     IndexRemove(names_, *o->name_, o);
-    if (!o->tag_->empty()) IndexRemove(tags_, *o->tag_, o);
+    if (!o->tag().empty()) IndexRemove(tags_, o->tag(), o);
     for (auto& b : o->behaviours_) {
       b->dead_ = true;
       died_.push_back(b.get());
@@ -340,8 +340,8 @@ void Scene::FlushDestroyed() {
     for (const ObjRef& ref : queue) {
       Object* o = ref.get();
       if (!o || o->doomed_) continue;  // gone with an ancestor already
-      if (o->parent_ != nullptr)
-        parents.push_back(o->parent_);
+      if (o->parent() != nullptr)
+        parents.push_back(o->parent());
       else
         fromRoots = true;
       leaving.push_back(o);
@@ -354,7 +354,7 @@ void Scene::FlushDestroyed() {
     parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
     for (Object* p : parents) p->children_.EraseIf(gone);
     if (fromRoots) roots_.EraseIf(gone);
-    for (Object* o : leaving) o->parent_ = nullptr;
+    for (Object* o : leaving) o->parent_ = {};
   }
   namedDestroys_.clear();
   // The callback lists drop dead behaviours before the behaviours are freed.
