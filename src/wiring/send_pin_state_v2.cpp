@@ -160,10 +160,13 @@ struct CompiledTransport : CompiledPass<TransportRecord> {
   bool orderFree = false;
   std::vector<Feed> byDestination;
   std::vector<uint32_t> writer;
-  // Each record's source slot, in record order: the recolouring sweep of a
-  // steady order-free pass reads these four bytes per record and goes to the
-  // record itself only where the level changed.
+  // Each record's source slot and its range of `shades`, in record order: the
+  // recolouring sweep of a steady order-free pass reads the four bytes of the
+  // source per record, and the eight of its range only where the level changed
+  // (not the whole record: in a large circuit where half the levels change
+  // every frame, that halves what the sweep reads).
   std::vector<uint32_t> sources;
+  std::vector<Range> shadeRanges;
   void Clear() {
     feeds.clear();
     shades.clear();
@@ -214,14 +217,14 @@ void RunCompiled(const CompiledTransport& compiled, size_t first, size_t end) {
 void Gather(const Feed* pairs, uint8_t* levels, size_t first, size_t end) {
   for (size_t i = first; i < end; ++i) levels[pairs[i].destination] = levels[pairs[i].source];
 }
-void RecolourChanged(const uint32_t* sources, const TransportRecord* records, const uint32_t* shades,
+void RecolourChanged(const uint32_t* sources, const CompiledTransport::Range* shadeRanges, const uint32_t* shades,
                      const uint8_t* levels, uint8_t* shown, uint8_t* shadeOf, size_t first, size_t end) {
   for (size_t i = first; i < end; ++i) {
     const uint32_t source = sources[i];
     const uint8_t now = levels[source];
     if (shown[source] == now) continue;
     shown[source] = now;
-    PaintShades(now, records[i].firstShade, records[i].endShade, shades, shadeOf);  // Show, its check done
+    PaintShades(now, shadeRanges[i].first, shadeRanges[i].end, shades, shadeOf);  // Show, its check done
   }
 }
 
@@ -284,9 +287,15 @@ bool ShadesDistinct(const CompiledTransport& compiled) {
   return true;
 }
 
-void CollectSources(CompiledTransport& compiled) {
-  compiled.sources.resize(compiled.records.size());
-  for (size_t i = 0; i < compiled.records.size(); ++i) compiled.sources[i] = compiled.records[i].source;
+void CollectSweep(CompiledTransport& compiled) {
+  const size_t n = compiled.records.size();
+  compiled.sources.resize(n);
+  compiled.shadeRanges.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const TransportRecord& r = compiled.records[i];
+    compiled.sources[i] = r.source;
+    compiled.shadeRanges[i] = {r.firstShade, r.endShade};
+  }
 }
 
 // After the records were made or changed: how the next steady passes run.
@@ -294,7 +303,7 @@ void Arrange(CompiledTransport& compiled) {
   compiled.orderFree = ArrangeOrderFree(compiled);
   compiled.splittable =
       compiled.orderFree && PassThreads::Splits(compiled.records.size()) && ShadesDistinct(compiled);
-  CollectSources(compiled);
+  CollectSweep(compiled);
 }
 }  // namespace
 
@@ -374,7 +383,7 @@ struct TransportCompiler {
       Arrange(compiled);
     } else {
       compiled.splittable = PassThreads::Splits(compiled.records.size()) && ShadesDistinct(compiled);
-      CollectSources(compiled);
+      CollectSweep(compiled);
     }
   }
 
@@ -489,12 +498,12 @@ bool SendPinStateV2::RunUpdates(const std::vector<Behaviour*>& list, size_t n) {
     uint8_t* shown = PinLevels::shown();
     uint8_t* shadeOf = WireShades::data();
     const uint32_t* shades = compiled.shades.data();
-    const TransportRecord* records = compiled.records.data();
+    const CompiledTransport::Range* shadeRanges = compiled.shadeRanges.data();
     const uint32_t* sources = compiled.sources.data();
     const Feed* pairs = compiled.byDestination.data();
     auto gather = [=](size_t first, size_t end) { Gather(pairs, levels, first, end); };
     auto recolour = [=](size_t first, size_t end) {
-      RecolourChanged(sources, records, shades, levels, shown, shadeOf, first, end);
+      RecolourChanged(sources, shadeRanges, shades, levels, shown, shadeOf, first, end);
     };
     if (compiled.splittable) {
       PassThreads::ForChunks(compiled.byDestination.size(), gather);
