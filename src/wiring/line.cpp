@@ -119,7 +119,7 @@ bool Line::ResolveEnds(Ends& ends) {
 }
 
 bool Line::AlreadyRouted() {
-  if (!routed_) return false;
+  if (routedEdits_ == kNotRouted) return false;
   // Nothing moved, and no watched field (the target, the margins) was written
   // and no object destroyed: the path is the one drawn.
   const uint64_t epoch = Scene::placementEpoch();
@@ -144,11 +144,10 @@ void Line::Update() {
     SleepUntilChange(kOnPlacements);
     return;
   }
-  routed_ = false;
+  routedEdits_ = kNotRouted;
   Ends e;
   if (!ResolveEnds(e)) return;
   RouteWire(e.S, e.T, e.Mo, e.Mi, polyline_->points);
-  routed_ = true;
   routedAt_ = Scene::placementEpoch();
   routedEdits_ = WatchedEdits::count;
   routedTarget_ = TargetPos;
@@ -160,7 +159,7 @@ void Line::Update() {
 void Line::WriteShape(WireShape shape) {
   // A chosen shape lasts until the next Update routes again; the edit wakes this
   // wire if it sleeps.
-  routed_ = false;
+  routedEdits_ = kNotRouted;
   WatchedEdits::Note();
   Ends e;
   if (!ResolveEnds(e)) return;

@@ -1,6 +1,8 @@
 #pragma once
 // On every wire object (tag "Line", a child of its output pin hole): the input pin
 // hole it ends at, and its routing, redrawn every frame as a cornered path.
+#include <cstdint>
+
 #include "platform/behaviour.h"
 #include "platform/object_ref.h"
 #include "platform/watched.h"
@@ -51,9 +53,9 @@ class Line : public Behaviour {
   const PinMargins* outputMargins_ = nullptr;
   const PinMargins* inputMargins_ = nullptr;
   // What the points were last routed from, for Update's unchanged check.
-  bool routed_ = false;
-  uint64_t routedAt_ = 0;     // the scene's placement epoch then
-  uint64_t routedEdits_ = 0;  // WatchedEdits' count then
+  static constexpr uint64_t kNotRouted = ~uint64_t{0};  // a count WatchedEdits never reaches
+  uint64_t routedAt_ = 0;              // the scene's placement epoch then
+  uint64_t routedEdits_ = kNotRouted;  // WatchedEdits' count then, or not routed
   ObjRef routedTarget_;
   PinClearance routedMo_, routedMi_;
 };
