@@ -218,7 +218,7 @@ bool PutBack(Scene& scene, const ComponentTemplates& templates, const CompactCir
     size_t after = k + 1;  // the next kept part, which it goes before
     while (after < tn && keptPart[after] == kNone) ++after;
     if (after < tn && !c->MoveBefore(memo.parts[after].object)) return false;
-    memo.parts[k] = {c, c->id(), r.type};
+    memo.parts[k] = {c, r.type, c->id()};
   }
   for (size_t t = 0; t < tm; ++t) {
     if (keptWire[t] != kNone) continue;
@@ -233,7 +233,7 @@ bool PutBack(Scene& scene, const ComponentTemplates& templates, const CompactCir
     size_t after = t + 1;
     while (after < tm && keptWire[after] == kNone) ++after;
     if (after < tm && !scene.MoveInTagList(made.wire, memo.wires[after].object)) return false;
-    memo.wires[t] = {made.wire, made.wire->id(), {from, from->id(), w.fromPin}, {to, to->id(), w.targetPin}};
+    memo.wires[t] = {made.wire, made.wire->id(), {from, w.fromPin, from->id()}, {to, w.targetPin, to->id()}};
   }
   memo.touches = TouchedObjects::total;
   return true;

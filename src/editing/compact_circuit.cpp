@@ -197,7 +197,7 @@ bool CaptureCompact(const Scene& scene, CompactCircuit& out, std::vector<Object*
       if (name == nullptr) return fail();
       typeId = type.Of(name->CompoName);
     }
-    if (memo != nullptr) memo->parts.push_back({c, c->id(), typeId});
+    if (memo != nullptr) memo->parts.push_back({c, typeId, c->id()});
     const Vec3 p = c->WorldPosition();
     const std::string& label = LabelOf(*c);
     out.parts.push_back({typeId, p.x, p.y, p.z, label.empty() ? kNoLabel : InternName(label)});
@@ -229,7 +229,7 @@ bool CaptureCompact(const Scene& scene, CompactCircuit& out, std::vector<Object*
     else if (previous < bySection.size() && bySection[previous] == c) part = previous;
     else if (!lookUp(c, part)) return false;
     previous = part;
-    e = {c, c->id(), last.Of(p->name())};
+    e = {c, last.Of(p->name()), c->id()};
     return true;
   };
   // A remembered end, when its part is still there next to where the previous
@@ -317,7 +317,7 @@ bool CaptureTouched(const Scene& scene, CompactCircuit& out, CaptureMemo& memo) 
     const Vec3 p = c->WorldPosition();
     const std::string& label = LabelOf(*c);
     const CompactPart record{typeId, p.x, p.y, p.z, label.empty() ? kNoLabel : InternName(label)};
-    const CaptureMemo::Part remembered{c, c->id(), typeId};
+    const CaptureMemo::Part remembered{c, typeId, c->id()};
     if (w < out.parts.size()) {
       out.parts[w] = record;
       memo.parts[w] = remembered;
@@ -387,7 +387,7 @@ bool CaptureTouched(const Scene& scene, CompactCircuit& out, CaptureMemo& memo) 
     Object* p = hole != nullptr ? hole->parent() : nullptr;
     Object* c = p != nullptr ? p->parent() : nullptr;
     if (c == nullptr || !sectionOf(c, part)) return false;
-    e = {c, c->id(), pin.Of(p->name())};
+    e = {c, pin.Of(p->name()), c->id()};
     return true;
   };
   const std::vector<Object*> lines = scene.FindAllWithTag(kLineTag);

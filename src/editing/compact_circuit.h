@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/object_word.h"
 #include "storage/project_format.h"
 
 namespace tvx {
@@ -52,18 +53,28 @@ bool SameWire(const CompactWire& a, const CompactWire& b);
 // creation number tells a new object at a reused address from the one
 // remembered; remembered objects are only compared, never read.
 struct CaptureMemo {
+  // An object as the memo remembers it, in the 32 bits that name it (a large
+  // circuit's memo holds one per part and three per wire): compared, never
+  // followed.
+  class Seen {
+   public:
+    Seen(const Object* object = nullptr) : word_(detail::WordOf(object)) {}  // NOLINT: stands for the pointer
+    operator const Object*() const { return detail::ObjectOf(word_); }     // NOLINT
+   private:
+    detail::ObjectWord word_;
+  };
   struct Part {
-    const Object* object;
-    uint64_t id;
+    Seen object;
     uint32_t type;
+    uint64_t id;
   };
   struct End {
-    const Object* part;
-    uint64_t id;
+    Seen part;
     uint32_t pin;
+    uint64_t id;
   };
   struct Wire {
-    const Object* object;
+    Seen object;
     uint64_t id;
     End from, target;
   };
