@@ -53,9 +53,9 @@ bool SameWire(const CompactWire& a, const CompactWire& b);
 // creation number tells a new object at a reused address from the one
 // remembered; remembered objects are only compared, never read.
 struct CaptureMemo {
-  // An object as the memo remembers it, in the 32 bits that name it (a large
-  // circuit's memo holds one per part and three per wire): compared, never
-  // followed.
+  // An object as the memo remembers it, in the 32 bits that name it (see
+  // platform/object_word.h): a large circuit's memo holds one per part and three
+  // per wire. It reads back as the pointer it was made from.
   class Seen {
    public:
     Seen(const Object* object = nullptr) : word_(detail::WordOf(object)) {}  // NOLINT: stands for the pointer

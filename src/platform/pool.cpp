@@ -1,10 +1,10 @@
 #include "platform/pool.h"
 
-#include "platform/object_word.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
+
+#include "platform/object_word.h"
 
 // Where the system lets a process map memory itself, chunks come from regions it
 // maps (see ChunkSource); elsewhere (the web build) from the heap.
@@ -21,13 +21,6 @@ namespace {
 constexpr size_t kChunkBytes = 64 * 1024;
 constexpr size_t kChunkHeader = 64;  // holds the owning pool; blocks start after it
 
-// Chunks must start on a multiple of their size. Taken from the heap one at a
-// time (aligned_alloc), each leaves a gap of up to a chunk before it, which the
-// heap does not fill well: in a large circuit that cost about 0.44 KB per
-// component. So each pool cuts its chunks from regions of its own, mapped from
-// the system and aligned once. Pages count only once touched, so a small pool's region
-// costs address space, not memory. Huge pages are declined: a region would then
-// hold 2 MB at its first touch.
 #if TRONIVEX_OBJECT_ARENA
 // The object arena (see object_word.h): one range reserved without access, the
 // largest of a few sizes the system grants, opened a region at a time as the
