@@ -100,7 +100,6 @@ Object::Object(Scene* scene)
     : id_(NextObjectId()),
       slot_(detail::AcquireObjectSlot(this, Stamp())),
       sceneNumber_(scene->number_),
-      tag_(InternedTag({})),
       name_(nullptr) {}
 
 Object::~Object() { detail::ReleaseObjectSlot(slot_); }

@@ -26,7 +26,8 @@ namespace detail {
 // objects per component). Number 0 is never given.
 constexpr size_t kMaxScenes = 1024;
 inline Scene* g_sceneByNumber[kMaxScenes] = {};
-// The one copy of every tag ever set, by number; number 0 is the empty tag.
+// The one copy of every tag ever set, by number; number 0 is the empty tag,
+// listed when the first scene is made.
 inline std::vector<const std::string*> g_tagTexts;
 }  // namespace detail
 

@@ -14,6 +14,9 @@ namespace tvx {
 
 Scene::Scene(Runtime& runtime, int index, std::string name)
     : runtime_(runtime), index_(index), name_(std::move(name)) {
+  // Tag number 0, the empty tag every object starts with, is listed before this
+  // scene makes its first object (so no object need ask on its own).
+  Object::TagNumber({});
   for (uint16_t n = 1; n < detail::kMaxScenes; ++n) {
     if (detail::g_sceneByNumber[n] != nullptr) continue;
     detail::g_sceneByNumber[n] = this;
