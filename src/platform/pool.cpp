@@ -21,6 +21,12 @@ namespace {
 constexpr size_t kChunkBytes = 64 * 1024;
 constexpr size_t kChunkHeader = 64;  // holds the owning pool; blocks start after it
 
+// The first chunk boundary at or after `p`.
+[[maybe_unused]] char* ChunkAligned(char* p) {
+  const uintptr_t at = reinterpret_cast<uintptr_t>(p);
+  return p + (kChunkBytes - at % kChunkBytes) % kChunkBytes;
+}
+
 #if TRONIVEX_OBJECT_ARENA
 // The object arena (see object_word.h): one range reserved without access, the
 // largest of a few sizes the system grants, opened a region at a time as the
@@ -47,9 +53,7 @@ class ObjectArena {
       const size_t bytes = gb << 30;
       void* p = mmap(nullptr, bytes + kChunkBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
       if (p == MAP_FAILED) continue;
-      auto* base = static_cast<char*>(p);
-      const uintptr_t at = reinterpret_cast<uintptr_t>(base);
-      next_ = base + ((kChunkBytes - at % kChunkBytes) % kChunkBytes);
+      next_ = ChunkAligned(static_cast<char*>(p));
       end_ = next_ + bytes;
       g_objectArena = next_;
       return;
@@ -113,8 +117,7 @@ class ChunkSource {
     void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return nullptr;
     auto* base = static_cast<char*>(p);
-    const uintptr_t at = reinterpret_cast<uintptr_t>(base);
-    char* region = base + ((kChunkBytes - at % kChunkBytes) % kChunkBytes);
+    char* region = ChunkAligned(base);
     if (region > base) munmap(base, static_cast<size_t>(region - base));
     if (char* tail = region + kRegionBytes; tail < base + mapped) munmap(tail, static_cast<size_t>(base + mapped - tail));
     return region;
