@@ -11,11 +11,12 @@
 
 int main(int argc, char** argv) {
   std::string error;
-  const std::optional<tvx::cli::SimOptions> options = tvx::cli::ParseSimOptions(argc, argv, error);
+  std::optional<tvx::cli::SimOptions> options = tvx::cli::ParseSimOptions(argc, argv, error);
   if (!options) {
     std::cerr << "tronivex-sim: " << error << '\n' << tvx::cli::kSimUsage;
     return 2;
   }
+  options->abandonSceneAtExit = true;  // this process ends with the run
   int status = 0;
   if (options->help) std::cout << tvx::cli::kSimUsage;
   else status = tvx::cli::RunSim(*options, std::cout, std::cerr);

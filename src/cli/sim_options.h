@@ -27,6 +27,10 @@ struct SimOptions {
   bool save = false;
   bool log = false;
   bool help = false;  // --help or -h: print kSimUsage to stdout, run nothing
+  // Not an option: the program's main sets it, as its process ends with the run.
+  // The loaded scene is then left to the process's end (Runtime::AbandonSceneAtExit)
+  // instead of freed, which changes nothing the run writes.
+  bool abandonSceneAtExit = false;
 };
 
 // Parses argv; on bad usage returns none and sets `error` to one line saying why.

@@ -129,6 +129,13 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err, const std::st
   std::unique_ptr<PlatformServices> services = MakeDesktopPlatform(dataDir);
   if (o.log) services->log->SetEchoToStderr(true);
   Runtime runtime(services->view());
+  struct AbandonAtExit {
+    Runtime& runtime;
+    bool on;
+    ~AbandonAtExit() {
+      if (on) runtime.AbandonSceneAtExit();
+    }
+  } const abandon{runtime, o.abandonSceneAtExit};
   runtime.fixedDeltaTime = o.fixedDt;
   // The app's own scenes: the workspace is exactly the one the app opens.
   AppConfig config = LoadAppConfig(dataDir);

@@ -31,13 +31,14 @@ Object* PinHoleOf(Object* component, std::string_view pin) {
 bool MakeWires(Scene& scene, const std::vector<Object*>& bySection, const std::vector<WireRecord>& wires,
                size_t first) {
   bool ok = true;
+  const Connector connect(scene);
   for (size_t j = first; j < wires.size(); ++j) {
     const WireRecord& w = wires[j];
     const std::optional<size_t> from = SectionNumber(w.from, bySection.size());
     const std::optional<size_t> to = SectionNumber(w.target, bySection.size());
     Object* out = from ? PinHoleOf(bySection[*from], w.fromChild) : nullptr;
     Object* in = to ? PinHoleOf(bySection[*to], w.targetChild) : nullptr;
-    if (out == nullptr || in == nullptr || !Connect(scene, out, in).connected()) ok = false;
+    if (out == nullptr || in == nullptr || !connect(out, in).connected()) ok = false;
   }
   return ok;
 }
@@ -45,11 +46,12 @@ bool MakeWires(Scene& scene, const std::vector<Object*>& bySection, const std::v
 // The same for recorded wires, from `first` on.
 void MakeWires(Scene& scene, const std::vector<Object*>& bySection, const std::vector<CompactWire>& wires,
                size_t first) {
+  const Connector connect(scene);
   for (size_t j = first; j < wires.size(); ++j) {
     const CompactWire& w = wires[j];
     Object* out = w.from < bySection.size() ? PinHoleOf(bySection[w.from], InternedName(w.fromPin)) : nullptr;
     Object* in = w.target < bySection.size() ? PinHoleOf(bySection[w.target], InternedName(w.targetPin)) : nullptr;
-    if (out != nullptr && in != nullptr) Connect(scene, out, in);
+    if (out != nullptr && in != nullptr) connect(out, in);
   }
 }
 
@@ -220,6 +222,7 @@ bool PutBack(Scene& scene, const ComponentTemplates& templates, const CompactCir
     if (after < tn && !c->MoveBefore(memo.parts[after].object)) return false;
     memo.parts[k] = {c, r.type, c->id()};
   }
+  const Connector connect(scene);
   for (size_t t = 0; t < tm; ++t) {
     if (keptWire[t] != kNone) continue;
     const CompactWire& w = target.wires[t];
@@ -228,7 +231,7 @@ bool PutBack(Scene& scene, const ComponentTemplates& templates, const CompactCir
     Object* out = PinHoleOf(from, InternedName(w.fromPin));
     Object* in = PinHoleOf(to, InternedName(w.targetPin));
     if (out == nullptr || in == nullptr) return false;
-    const ConnectResult made = Connect(scene, out, in);
+    const ConnectResult made = connect(out, in);
     if (!made.connected() || made.wire == nullptr) return false;
     size_t after = t + 1;
     while (after < tm && keptWire[after] == kNone) ++after;

@@ -24,6 +24,12 @@ Runtime::~Runtime() {
   scene_.reset();
 }
 
+void Runtime::AbandonSceneAtExit() {
+  if (scene_ == nullptr) return;
+  scene_->CallEveryOnDestroy();
+  static_cast<void>(scene_.release());  // left, on purpose, to the process's end
+}
+
 int Runtime::RegisterScene(std::string name, SceneBuilder build) {
   scenes_.push_back({std::move(name), std::move(build)});
   return static_cast<int>(scenes_.size() - 1);

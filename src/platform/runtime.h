@@ -43,6 +43,12 @@ class Runtime {
   // Loads immediately (start-up, tests).
   void LoadSceneNow(int index);
   bool HasScene() const { return scene_ != nullptr; }
+  // For a process about to exit: the scene ends as an unload ends it (every
+  // object's OnDestroy, in the same order), but its objects and lists are left
+  // for the process's end to reclaim, instead of freed one object at a time (a
+  // tenth of a short headless run of a large circuit). Nothing may run on the
+  // scene after; the runtime has no scene.
+  void AbandonSceneAtExit();
   Scene& scene() const { return *scene_; }
   int sceneIndex() const { return scene_ ? scene_->index() : -1; }
   std::optional<int> pendingSceneLoad() const { return pendingLoad_; }

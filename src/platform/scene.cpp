@@ -28,13 +28,18 @@ Scene::Scene(Runtime& runtime, int index, std::string name)
 
 Scene::~Scene() {
   // Unloading: every object's OnDestroy, then every object goes.
-  tearingDown_ = true;
-  const std::vector<Object*> roots(roots_.begin(), roots_.end());
-  for (Object* r : roots) CallOnDestroy(r);
+  const std::vector<Object*> roots = CallEveryOnDestroy();
   for (Object* r : roots) DeleteSubtree(r);
   // Its objects went without a note each: no reader may follow an address listed before.
   TouchedObjects::Forget();
   detail::g_sceneByNumber[number_] = nullptr;
+}
+
+std::vector<Object*> Scene::CallEveryOnDestroy() {
+  tearingDown_ = true;
+  std::vector<Object*> roots(roots_.begin(), roots_.end());
+  for (Object* r : roots) CallOnDestroy(r);
+  return roots;
 }
 
 // ---- indexes ----

@@ -119,6 +119,7 @@ class Scene {
 
  private:
   friend class Object;
+  friend class Runtime;
   struct Bucket {
     // Sorted by key: an object's IndexKey (creation order), or a key between
     // two neighbours' given by MoveInTagList. Null = removed. Empty while
@@ -199,6 +200,9 @@ class Scene {
   void DeleteSubtree(Object* o);
   void CollectSubtree(Object* o, std::vector<Object*>& doomed);
   void CallOnDestroy(Object* o);
+  // The first half of an unload: every object's OnDestroy; returns the roots it
+  // found, which the second half frees.
+  std::vector<Object*> CallEveryOnDestroy();
   void CompactLists();
 
   Runtime& runtime_;

@@ -201,6 +201,7 @@ bool ProjectBuilder::BuildWires(Scene& scene, const std::vector<WireRecord>& wir
   Object* controller = scene.Find(kControllerName);
   LineMakerV2* maker = controller != nullptr ? controller->Get<LineMakerV2>() : nullptr;
   const bool selects = controller != nullptr && controller->Get<SelectedPins>() != nullptr;
+  const Connector connect(scene);
 
   // A wire's two pin holes, their records and the input's component were made
   // long before its turn comes, and in a large circuit are out of the cache by
@@ -244,7 +245,7 @@ bool ProjectBuilder::BuildWires(Scene& scene, const std::vector<WireRecord>& wir
         refusedWires_.push_back(static_cast<int32_t>(j));
         continue;
       }
-      if (!Connect(scene, from, to).connected()) refusedWires_.push_back(static_cast<int32_t>(j));
+      if (!connect(from, to).connected()) refusedWires_.push_back(static_cast<int32_t>(j));
     }
   }
   readAheadSeen_ = seen;  // kept, so the reads ahead are not left out as unused

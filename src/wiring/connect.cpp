@@ -21,9 +21,11 @@ struct AttemptContext {
   Scene& scene;
   SelectedPins* selection;
 
-  explicit AttemptContext(Scene& s) : scene(s) {
+  AttemptContext(Scene& s, SelectedPins* pins) : scene(s), selection(pins) {}
+  explicit AttemptContext(Scene& s) : AttemptContext(s, SelectionOf(s)) {}
+  static SelectedPins* SelectionOf(Scene& s) {
     Object* controller = FindController(s);
-    selection = controller != nullptr ? controller->Get<SelectedPins>() : nullptr;
+    return controller != nullptr ? controller->Get<SelectedPins>() : nullptr;
   }
   void Log(std::string_view line) const { scene.runtime().Log(line); }
   void EmptySelection() const {
@@ -144,6 +146,12 @@ ConnectResult Attempt(const AttemptContext& at, Object* first, Object* second) {
 
 ConnectResult Connect(Scene& scene, Object* first, Object* second) {
   return Guarded(AttemptContext(scene), Attempt, first, second);
+}
+
+Connector::Connector(Scene& scene) : scene_(scene), selection_(AttemptContext::SelectionOf(scene)) {}
+
+ConnectResult Connector::operator()(Object* first, Object* second) const {
+  return Guarded(AttemptContext(scene_, selection_), Attempt, first, second);
 }
 
 ConnectResult ConnectHandedOver(Scene& scene, Object* input, Object* output) {

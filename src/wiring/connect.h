@@ -7,6 +7,7 @@ namespace tvx {
 
 class Object;
 class Scene;
+class SelectedPins;
 
 enum class ConnectOutcome : uint8_t {
   Connected,             // output, then input: "Connected!!"
@@ -36,6 +37,20 @@ struct ConnectResult {
 // the press handling runs it once two pins are selected in wiring mode, and the
 // loaders run it per stored wire with nothing selected.
 ConnectResult Connect(Scene& scene, Object* first, Object* second);
+
+// Connect for a caller that makes many wires in a row (a load, a paste): the
+// selection on "Controller" is looked up once instead of once per wire. An
+// attempt makes and removes no controller, so the one found stays valid for as
+// long as the caller goes on connecting without running anything else.
+class Connector {
+ public:
+  explicit Connector(Scene& scene);
+  ConnectResult operator()(Object* first, Object* second) const;
+
+ private:
+  Scene& scene_;
+  SelectedPins* selection_;
+};
 
 // The second half of an input-first attempt, run by the output: the wire from
 // `output` to `input` unless the input already has one. Connect runs it itself;

@@ -339,6 +339,40 @@ TEST_F(RuntimeTest, TinyFixedStepsAndPeriodsStopAtTheCatchUpCap) {
   EXPECT_EQ(t->fixed, 2 * Runtime::kMaxCatchUpRuns + 2);
 }
 
+// A process that is about to exit leaves its scene unfreed, but every OnDestroy
+// still runs, in the order an ordinary end of the runtime runs them.
+TEST_F(RuntimeTest, AnAbandonedSceneEndsAsAFreedOneDoes) {
+  const auto build = [](Journal* j) {
+    return [j](Scene& s) {
+      Object* root = s.CreateObject("root");
+      root->Add<Recorder>(j, "root");
+      Object* mid = s.CreateObject("mid", root);
+      mid->Add<Recorder>(j, "mid");
+      s.CreateObject("leaf", mid)->Add<Recorder>(j, "leaf");
+      s.CreateObject("second")->Add<Recorder>(j, "second");
+    };
+  };
+  Journal freedJournal, abandonedJournal;
+  {
+    Runtime freed;
+    freed.RegisterScene("Test", build(&freedJournal));
+    freed.LoadSceneNow(0);
+    freed.Step(kDt);
+  }
+  Runtime abandoned;
+  abandoned.RegisterScene("Test", build(&abandonedJournal));
+  abandoned.LoadSceneNow(0);
+  abandoned.Step(kDt);
+  abandoned.AbandonSceneAtExit();
+  EXPECT_FALSE(abandoned.HasScene());
+  EXPECT_EQ(abandonedJournal.lines, freedJournal.lines);
+  std::vector<std::string> ends;
+  for (const std::string& l : abandonedJournal.lines)
+    if (l.ends_with(":OnDestroy")) ends.push_back(l);
+  EXPECT_EQ(ends, (std::vector<std::string>{"1:root:OnDestroy", "1:mid:OnDestroy", "1:leaf:OnDestroy",
+                                            "1:second:OnDestroy"}));
+}
+
 TEST_F(RuntimeTest, SceneLoadDestroysEveryOldObjectAndBuildsTheNew) {
   runtime.RegisterScene("First", [&](Scene& s) {
     s.CreateObject("old")->Add<Recorder>(&journal, "old");
