@@ -66,7 +66,8 @@ float PinY(size_t index, size_t count) {
 
 // The component object is created with its final name (the type name, or the
 // section number a loader gives it), so the scene indexes it once.
-// `bodyPicture` is the kind's type name, interned once per kind, not per component.
+// `bodyPicture` is the kind's type name, interned once per kind, not per component:
+// it names the body's picture and the component's type.
 Object* BuildComponent(Scene& s, const CatalogueEntry& entry, const SharedText& bodyPicture, const Template& wire,
                        std::string name) {
   Object* c = s.CreateObject(std::move(name));
@@ -92,7 +93,7 @@ Object* BuildComponent(Scene& s, const CatalogueEntry& entry, const SharedText& 
         MakePin(s, c, entry.outputPins[i], false, {right, PinY(i, entry.outputPins.size()), 0}, wire));
 
   entry.attach(c, pins);
-  c->Add<ComponentName>()->CompoName = entry.typeName;
+  c->Add<ComponentName>()->CompoName = bodyPicture;  // the type name, interned once per kind
   // One entry per input wire at most: room for them all, so wiring does not grow
   // the lists one step at a time.
   ConnectorObject* arriving = c->Add<ConnectorObject>();

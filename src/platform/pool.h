@@ -67,4 +67,17 @@ struct PoolTag {
 // per size.
 void* SizePoolAllocate(size_t size);
 
+// For a standard container of many small nodes (the scene's name index): its
+// blocks come from the size pools, without the heap's header and its call.
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  PoolAllocator() = default;
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(SizePoolAllocate(n * sizeof(T))); }
+  void deallocate(T* block, size_t n) { PoolFree(block, n * sizeof(T)); }
+  friend bool operator==(const PoolAllocator&, const PoolAllocator&) { return true; }
+};
+
 }  // namespace tvx::detail

@@ -152,7 +152,9 @@ class Scene {
   // buckets are swept once they outnumber the used ones.
   struct Index {
     explicit Index(bool shared) : listsShared(shared) {}
-    std::unordered_map<std::string, Bucket, Hash, std::equal_to<>> map;
+    std::unordered_map<std::string, Bucket, Hash, std::equal_to<>,
+                       detail::PoolAllocator<std::pair<const std::string, Bucket>>>
+        map;
     size_t emptyBuckets = 0;
     // Tags are few and their lists are read whole (every wire, in file order).
     // Most names that several objects share ("PinHole", the pin names, "Line0")
