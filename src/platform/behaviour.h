@@ -137,6 +137,8 @@ class Behaviour {
   Scene& scene() const;
   Runtime& runtime() const;
   TypeId typeId() const { return detail::g_classTypes[class_]; }
+  // Its class's number in this process (detail::ClassNumberOf).
+  detail::ClassNumber classNumber() const { return class_; }
 
   // Delayed and repeating invocations by name, on scaled time, owned by this
   // behaviour's object (they end with it).

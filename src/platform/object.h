@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/behaviour_list.h"
 #include "platform/math.h"
 #include "platform/object_ref.h"
 #include "platform/small_list.h"
@@ -103,12 +104,9 @@ class Object {
   T* Add(Args&&... args);
   template <class T>
   T* Get() const {
-    const detail::ClassNumber number = detail::ClassNumberOf<T>();
-    for (const auto& b : behaviours_)
-      if (b->class_ == number) return static_cast<T*>(b.get());
-    return nullptr;
+    return static_cast<T*>(behaviours_.Find(detail::ClassNumberOf<T>()));
   }
-  const SmallList<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+  const BehaviourList& behaviours() const { return behaviours_; }
   // Room for this many behaviours and children, for builders that know the count
   // (a pin hole has seven or eight): saves the step-wise growth of the lists.
   void ReserveBehaviours(size_t n) { behaviours_.reserve(n); }
@@ -165,7 +163,7 @@ class Object {
   // are a handful of words: "PinHole", pin names, "Line0"): each object points at it.
   const std::string* name_;
   SmallList<Object*> children_;
-  SmallList<std::unique_ptr<Behaviour>> behaviours_;
+  BehaviourList behaviours_;
   Vec3 localPosition_;
   Vec3 localScale_{1, 1, 1};
 

@@ -217,6 +217,14 @@ void* SizePoolAllocate(size_t size) {
   return pool->Allocate();
 }
 
+void* WordPoolAllocate(size_t size) {
+  if (!TRONIVEX_POOLS || size > kLargestPooled) return ::operator new(size);
+  static BlockPool* pools[kLargestPooled / 8 + 1] = {};
+  BlockPool*& pool = pools[(size + 7) / 8];
+  if (pool == nullptr) pool = MakeBlockPool((size + 7) / 8 * 8, 8);
+  return pool->Allocate();
+}
+
 void PoolFree(void* block, size_t size) {
   if (block == nullptr) return;
   if (!TRONIVEX_POOLS || size > kLargestPooled) {

@@ -66,6 +66,10 @@ struct PoolTag {
 // For blocks made without naming a pool (a plain `new` of a behaviour): one pool
 // per size.
 void* SizePoolAllocate(size_t size);
+// The same for blocks of pointers, aligned to 8 bytes in steps of 8 (an object's
+// behaviour list: eight pointers and their eight bytes of classes take 72 bytes,
+// not 80). PoolFree gives them back as it does the others.
+void* WordPoolAllocate(size_t size);
 
 // For a standard container of many small nodes (the scene's name index): its
 // blocks come from the size pools, without the heap's header and its call.
