@@ -431,9 +431,11 @@ void Scene::OnBehaviourAdded(Behaviour* b, detail::UpdateRunner updates) {
   else
     b->started_ = true;
   if (cb & kCbUpdate) {
-    const TypeId type = b->typeId();
-    auto& recent = recentUpdateLists_[(reinterpret_cast<uintptr_t>(type) >> 4) % recentUpdateLists_.size()];
-    if (recent.first != type || recent.second == nullptr) {
+    const detail::ClassNumber number = b->class_;
+    if (number >= updateListByClass_.size()) updateListByClass_.resize(number + 1, nullptr);
+    UpdateList*& byClass = updateListByClass_[number];
+    if (byClass == nullptr) {
+      const TypeId type = b->typeId();
       UpdateList*& list = updateListOf_[type];
       if (list == nullptr) {
         list = updates_.emplace_back(new UpdateList).get();
@@ -441,9 +443,9 @@ void Scene::OnBehaviourAdded(Behaviour* b, detail::UpdateRunner updates) {
         list->run = updates;
         list->touchRule = TouchWakeRuleOf(type);
       }
-      recent = {type, list};
+      byClass = list;
     }
-    recent.second->items.push_back(b);
+    byClass->items.push_back(b);
   }
   if (cb & kCbFixedUpdate) fixedUpdates_.push_back(b);
   if (cb & kCbLateUpdate) lateUpdates_.push_back(b);

@@ -242,9 +242,10 @@ class Scene {
   static void PutToSleep(UpdateList& list, Marks at);
   std::vector<std::unique_ptr<UpdateList>> updates_;
   std::unordered_map<TypeId, UpdateList*> updateListOf_;
-  // updateListOf_'s answers for the classes last added, by address bits: a build
-  // adds the same few classes over and over. Lists live as long as the scene.
-  std::array<std::pair<TypeId, UpdateList*>, 32> recentUpdateLists_{};
+  // updateListOf_'s answers by class number (a build adds the same few classes
+  // over and over): an index, where the map would hash. Lists live as long as
+  // the scene.
+  std::vector<UpdateList*> updateListByClass_;
   std::vector<Behaviour*> fixedUpdates_, lateUpdates_;
   std::vector<Behaviour*> pendingAwake_, pendingStart_;
   // FlushAwake's batch buffer, kept between flushes: every Instantiate flushes, and
