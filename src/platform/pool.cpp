@@ -146,6 +146,12 @@ class BlockPool {
     if (next_ + blockSize_ > end_) NextChunk();
     void* b = next_;
     next_ += blockSize_;
+    // A build makes one block of each of many pools per component, so no pool's
+    // next block is anywhere near the last memory written, and its first write
+    // waits for the line. Asked for now, the line is there by the next block's
+    // turn. (A prefetch past the chunk's end touches nothing and faults nowhere.)
+    __builtin_prefetch(next_, 1);
+    __builtin_prefetch(next_ + blockSize_ - 1, 1);
     return b;
   }
   void Free(void* b) {
