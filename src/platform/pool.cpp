@@ -215,21 +215,20 @@ void* PoolAllocate(BlockPool* pool, size_t size) {
   return pool->Allocate();
 }
 
-void* SizePoolAllocate(size_t size) {
+namespace {
+// One pool per block size, in steps of `Step` bytes, each block aligned to `Step`.
+template <size_t Step>
+void* StepPoolAllocate(size_t size) {
   if (!TRONIVEX_POOLS || size > kLargestPooled) return ::operator new(size);
-  static BlockPool* pools[kLargestPooled / 16 + 1] = {};
-  BlockPool*& pool = pools[(size + 15) / 16];
-  if (pool == nullptr) pool = MakeBlockPool((size + 15) / 16 * 16, 16);
+  static BlockPool* pools[kLargestPooled / Step + 1] = {};
+  BlockPool*& pool = pools[(size + Step - 1) / Step];
+  if (pool == nullptr) pool = MakeBlockPool((size + Step - 1) / Step * Step, Step);
   return pool->Allocate();
 }
+}  // namespace
 
-void* WordPoolAllocate(size_t size) {
-  if (!TRONIVEX_POOLS || size > kLargestPooled) return ::operator new(size);
-  static BlockPool* pools[kLargestPooled / 8 + 1] = {};
-  BlockPool*& pool = pools[(size + 7) / 8];
-  if (pool == nullptr) pool = MakeBlockPool((size + 7) / 8 * 8, 8);
-  return pool->Allocate();
-}
+void* SizePoolAllocate(size_t size) { return StepPoolAllocate<16>(size); }
+void* WordPoolAllocate(size_t size) { return StepPoolAllocate<8>(size); }
 
 void PoolFree(void* block, size_t size) {
   if (block == nullptr) return;
