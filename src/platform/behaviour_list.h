@@ -5,11 +5,12 @@
 // Beside each behaviour the list keeps the low byte of its class number (in the
 // list itself for up to four behaviours, else after the pointers in their heap
 // block). Looking a behaviour up by class reads those bytes, and then only the
-// record whose byte matches. Reading each
-// record's own class number instead touches one cache line per behaviour, each
-// in another pool: in a large circuit, whose objects are long out of the cache
-// by the time a load's wiring, the first frame or the edit history reads them,
-// that was one miss per behaviour passed.
+// record whose byte matches. Reading each record's own class number instead
+// touches one cache line per behaviour, each in another pool: in a large
+// circuit, whose objects are long out of the cache by the time a load's wiring,
+// the first frame or the edit history reads them, that was one miss per
+// behaviour passed.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -53,7 +54,8 @@ class BehaviourList {
   }
   // `b`'s class number is already set.
   void push_back(Owned b) {
-    if (size_ == capacity_) Grow(capacity_ * 2);
+    if (size_ == UINT16_MAX) throw std::length_error("more behaviours on one object than its list holds");
+    if (size_ == capacity_) Grow(std::min<size_t>(size_t{capacity_} * 2, UINT16_MAX));
     const uint8_t hint = static_cast<uint8_t>(b->classNumber());
     new (data() + size_) Owned(std::move(b));
     hints()[size_] = hint;
@@ -84,7 +86,7 @@ class BehaviourList {
   static void Release(Owned* block, size_t capacity) { detail::PoolFree(block, BlockBytes(capacity)); }
   bool OnHeap() const { return capacity_ > 1; }
   void Grow(size_t n) {
-    if (n > UINT16_MAX) throw std::length_error("more behaviours on one object than its list holds");
+    if (n > UINT16_MAX) n = UINT16_MAX;  // as many as size_ counts
     auto* fresh = static_cast<Owned*>(detail::WordPoolAllocate(BlockBytes(n)));
     Owned* old = data();
     const uint8_t* oldHints = hints();  // the same bytes as newHints while both are in place
