@@ -13,12 +13,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
 
 #include "platform/behaviour.h"
 #include "platform/pool.h"
+#include "platform/small_list.h"
 
 namespace tvx {
 
@@ -88,14 +90,10 @@ class BehaviourList {
   void Grow(size_t n) {
     if (n > UINT16_MAX) n = UINT16_MAX;  // as many as size_ counts
     auto* fresh = static_cast<Owned*>(detail::WordPoolAllocate(BlockBytes(n)));
-    Owned* old = data();
-    const uint8_t* oldHints = hints();  // the same bytes as newHints while both are in place
-    uint8_t* newHints = HintsOf(fresh, n, hintsInPlace_);
-    for (uint32_t i = 0; i < size_; ++i) {
-      new (fresh + i) Owned(std::move(old[i]));
-      old[i].~Owned();
-      newHints[i] = oldHints[i];
-    }
+    // The bytes move first, while the old block that may hold them is still there
+    // (kept in place both before and after, they stay where they are).
+    std::memmove(HintsOf(fresh, n, hintsInPlace_), hints(), size_);
+    detail::RelocateInto(fresh, data(), size_);
     if (OnHeap()) Release(heap_, capacity_);
     heap_ = fresh;
     capacity_ = static_cast<uint16_t>(n);

@@ -16,6 +16,18 @@
 
 namespace tvx {
 
+namespace detail {
+// Moves `n` elements into the raw block `to` and ends them at `from`: a list's
+// step from its place in the object to a heap block, or to a larger block.
+template <class T>
+void RelocateInto(T* to, T* from, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    new (to + i) T(std::move(from[i]));
+    from[i].~T();
+  }
+}
+}  // namespace detail
+
 template <class T>
 class SmallList {
   static_assert(std::is_nothrow_move_constructible_v<T>);
@@ -105,11 +117,7 @@ class SmallList {
   static void Release(T* block, size_t capacity) { detail::PoolFree(block, capacity * sizeof(T)); }
   void Grow(size_t n) {
     T* fresh = static_cast<T*>(detail::SizePoolAllocate(n * sizeof(T)));
-    T* old = data();
-    for (uint32_t i = 0; i < size_; ++i) {
-      new (fresh + i) T(std::move(old[i]));
-      old[i].~T();
-    }
+    detail::RelocateInto(fresh, data(), size_);
     if (OnHeap()) Release(heap_, capacity_);
     heap_ = fresh;
     capacity_ = static_cast<uint32_t>(n);
